@@ -1,0 +1,202 @@
+#include "engine/service/game_service.h"
+
+#include "engine/graphics/render.h"
+#include "engine/platform/platform.h"
+#include "engine/service/app_window.h"
+#include "engine/service/input.h"
+#include "engine/service/thread.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace TAM {
+
+namespace {
+
+TC_GAME*& singleton() {
+    static TC_GAME* game = nullptr;
+    return game;
+}
+
+int32_t exitAtOnce(int32_t) { std::exit(-100500); }
+
+int32_t releaseResource(int32_t /*handle*/) { return -1; }
+
+// The streaming thread: one pass over the streamed sounds every 10 ms until asked to stop.
+int32_t soundThreadMain(void* /*argument*/, const std::atomic<bool>& stop) {
+    while (!stop) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return -113;
+}
+
+} // namespace
+
+TC_GAME::TC_GAME() : loopTimer_(nullptr) {}
+
+TC_GAME* TC_GAME::fGetGame() {
+    if (singleton() == nullptr) {
+        singleton() = new TC_GAME();
+    }
+    return singleton();
+}
+
+void TC_GAME::fDestroyGame() {
+    if (singleton() != nullptr) {
+        singleton()->release();
+        delete singleton();
+        singleton() = nullptr;
+    }
+}
+
+bool TC_GAME::registerMain(gDelegate::Function main) {
+    serviceCallbacks().onMain.set(main);
+    serviceCallbacks().onQuitRequest.set(exitAtOnce);
+    return true;
+}
+
+int32_t TC_GAME::init(const std::string& newTitle) {
+    initCalled_ = true;
+    title = newTitle;
+    g_input = new TC_INPUT();
+    g_appWindow = new TC_APP_WINDOW();
+    g_appWindow->width = width;
+    g_appWindow->height = height;
+    if (g_appWindow->create(title) != 1) {
+        platform::current().messageBox("Error", "The game window could not be opened.");
+        initResult_ = -112;
+        return initResult_;
+    }
+    platform::Size desktop = g_appWindow->desktopSize();
+    desktopWidth = desktop.width;
+    desktopHeight = desktop.height;
+
+    g_render = new TC_RENDER();
+    if (g_render->init(g_appWindow->handle(), 0.1f, 0.0f) == 1) {
+        g_render->setMode(width, height, fullScreen, stretch);
+    }
+    g_timer = new TC_TIMER(&g_frameDelta);
+    g_random = new TC_RANDOM(0);
+    onReleaseResource.set(releaseResource);
+    loopTimer_ = TC_TIMER(nullptr);
+
+    initResult_ = serviceCallbacks().onInit.invoke(0);
+    return initResult_;
+}
+
+void TC_GAME::run() {
+    if (initCalled_ && initResult_ != 1) {
+        serviceCallbacks().onShutdown.invoke(0);
+        return;
+    }
+    if (g_input != nullptr && g_render != nullptr && g_random != nullptr) {
+        startSoundThread();
+        running = true;
+        serviceCallbacks().onStart.invoke(0);
+    }
+    while (running) {
+        updateStep();
+        if (!running) {
+            break;
+        }
+        renderStep();
+    }
+    serviceCallbacks().onShutdown.invoke(0);
+}
+
+void TC_GAME::updateStep() {
+    float dt = loopTimer_.tick();
+    updateAccumulator += dt;
+    if (updateCap != 0) {
+        float t = static_cast<float>(updateCount + 1) * (1.0f / static_cast<float>(updateCap));
+        if (t > updateAccumulator) {
+            platform::current().clock().sleep(
+                static_cast<uint32_t>((t - updateAccumulator) * 1000.0f));
+            return;
+        }
+    }
+    ++updateCount;
+    if (updateAccumulator >= 1.0f) {
+        updateRate = updateCount;
+        updateAccumulator = 0.0f;
+        updateCount = 0;
+    }
+    if (g_timer != nullptr) {
+        g_timer->tick();
+    }
+    serviceCallbacks().onUpdate.invoke(0);
+    if (g_input != nullptr) {
+        g_input->endFrame();
+        if (g_appWindow != nullptr) {
+            g_appWindow->pumpMessages(*g_input);
+        }
+    }
+}
+
+void TC_GAME::renderStep() {
+    renderAccumulator += g_frameDelta;
+    if (renderCap != 0 &&
+        static_cast<float>(renderCount + 1) * (1.0f / static_cast<float>(renderCap)) >
+            renderAccumulator) {
+        return;
+    }
+    if (g_render == nullptr || g_render->beginFrame() != 1) {
+        return;
+    }
+    ++renderCount;
+    if (renderAccumulator >= 1.0f) {
+        renderRate = renderCount;
+        renderAccumulator = 0.0f;
+        renderCount = 0;
+    }
+    serviceCallbacks().onRender.invoke(0);
+    g_render->endFrame();
+}
+
+void TC_GAME::setMode(int32_t w, int32_t h, bool full, bool stretched) {
+    if (w == width && h == height && full == fullScreen && stretched == stretch) {
+        return;
+    }
+    width = w;
+    height = h;
+    fullScreen = full;
+    stretch = stretched;
+    if (g_appWindow != nullptr) {
+        g_appWindow->setMode(w, h, full, stretched);
+    }
+    if (g_render != nullptr) {
+        g_render->setMode(w, h, full, stretched);
+    }
+}
+
+void TC_GAME::startSoundThread() {
+    if (soundThread_ == 0) {
+        soundThread_ = gThreads::start(soundThreadMain, nullptr);
+    }
+}
+
+void TC_GAME::stopSoundThread() {
+    if (soundThread_ != 0) {
+        gThreads::stop(soundThread_);
+        soundThread_ = 0;
+    }
+}
+
+int32_t TC_GAME::release() {
+    stopSoundThread();
+    delete g_input;
+    g_input = nullptr;
+    delete g_render;
+    g_render = nullptr;
+    delete g_appWindow;
+    g_appWindow = nullptr;
+    delete g_timer;
+    g_timer = nullptr;
+    delete g_random;
+    g_random = nullptr;
+    onReleaseResource.clear();
+    return 1;
+}
+
+} // namespace TAM

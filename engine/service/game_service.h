@@ -1,0 +1,64 @@
+#pragma once
+// TC_GAME: the service that owns the platform objects and runs the frame loop. The game never
+// writes main(): it registers a main callback from a static initializer (TC_GAME::registerMain).
+#include "engine/service/delegate.h"
+#include "engine/service/timer.h"
+
+#include <cstdint>
+#include <string>
+
+namespace TAM {
+
+class TC_GAME {
+public:
+    // The service singleton, constructed on first use.
+    static TC_GAME* fGetGame();
+    // Destroys the singleton (process exit; tests between cases).
+    static void fDestroyGame();
+    // Stores the game's main function in onMain and the built-in exit in onQuitRequest.
+    static bool registerMain(gDelegate::Function main);
+
+    // Start-up; answers the result of onInit (or the failure that stopped start-up).
+    int32_t init(const std::string& title);
+    // The frame loop, then shutdown. After a failed init the loop is not entered, but the
+    // shutdown callback still runs.
+    void run();
+    int32_t release();
+    void setMode(int32_t width, int32_t height, bool fullScreen, bool stretch);
+
+    // One pass of each step; public so that simulations can drive the loop themselves.
+    void updateStep();
+    void renderStep();
+
+    bool fullScreen = false;
+    bool stretch = false;
+    bool running = false;
+    std::string title = "Tamsel";
+    int32_t desktopWidth = 0;
+    int32_t desktopHeight = 0;
+    int32_t width = 1024;
+    int32_t height = 768;
+    int32_t renderRate = 0;
+    int32_t renderCap = 60;
+    int32_t updateRate = 0;
+    int32_t updateCap = 0;
+    float renderAccumulator = 0.0f;
+    float updateAccumulator = 0.0f;
+    int32_t renderCount = 0;
+    int32_t updateCount = 0;
+
+    // Releases a resource held by handle; set up by init.
+    gDelegateSlot onReleaseResource;
+
+private:
+    TC_GAME();
+    void startSoundThread();
+    void stopSoundThread();
+
+    TC_TIMER loopTimer_;
+    uint32_t soundThread_ = 0;
+    int32_t initResult_ = 0;
+    bool initCalled_ = false;
+};
+
+} // namespace TAM
