@@ -290,7 +290,7 @@ TEST(PlistTest, AFailedReadLeavesTheTargetAlone) {
     std::string badBinary = binary({"\xD1\x01\x02",
                                     "\x51"
                                     "a",
-                                    "\x00"});
+                                    std::string(1, '\0')});
     EXPECT_THROW(readPlist(target, badBinary.data(), badBinary.size()), gPlistError);
     EXPECT_EQ(describe(target), "{kept=i:1}");
 }
