@@ -256,12 +256,18 @@ int32_t TC_APARTICLE_SYSTEM_FONT::draw() {
     if (font_ == nullptr) {
         return -1;
     }
+    // The font is shared (the game's list): whoever draws with it next must not find it turned
+    // and tinted by the last particle.
+    const float rotation = font_->transform().rotation.z;
+    const TS_COLOR color = font_->color();
     for (int32_t i = 0; i < alive_; ++i) {
         const TS_PARTICLE& p = particles_[i];
         font_->setRotation(p.angle);
         font_->setColor(TS_COLOR(packColor(p.color)));
         font_->drawWideText(std::trunc(p.position.x), std::trunc(p.position.y), text_);
     }
+    font_->setRotation(rotation);
+    font_->setColor(color);
     return 1;
 }
 

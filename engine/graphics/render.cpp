@@ -78,11 +78,13 @@ TC_RENDER::~TC_RENDER() {
         delete texture;
     }
     textures_.clear();
-    if (device_) {
-        for (platform::TextureId id : pendingReleases_) {
-            device_->releaseTexture(id);
+    for (TS_TEXTURE* texture : pendingReleases_) {
+        if (device_ && texture->platformTexture != 0) {
+            device_->releaseTexture(texture->platformTexture);
         }
+        delete texture;
     }
+    pendingReleases_.clear();
 }
 
 int32_t TC_RENDER::init(platform::IWindow* window, float nearPlane, float farPlane) {
@@ -344,11 +346,18 @@ int32_t TC_RENDER::releaseTexture(TS_TEXTURE* texture) {
         }
         std::erase_if(pendingUploads_,
                       [texture](const PendingUpload& p) { return p.texture == texture; });
-        if (texture->platformTexture != 0 && !onMainThread()) {
-            pendingReleases_.push_back(texture->platformTexture);
-            texture->platformTexture = 0;
+        if (!onMainThread()) {
+            // The handle may be in the batch the main thread is filling: it goes at the main
+            // thread's next beginFrame, device texture and all.
+            pendingReleases_.push_back(texture);
+            return 1;
         }
     }
+    destroyTexture(texture);
+    return 1;
+}
+
+void TC_RENDER::destroyTexture(TS_TEXTURE* texture) {
     if (texture == currentTexture_) {
         // A pending batch may still use it.
         flush();
@@ -361,7 +370,6 @@ int32_t TC_RENDER::releaseTexture(TS_TEXTURE* texture) {
         device_->releaseTexture(texture->platformTexture);
     }
     delete texture;
-    return 1;
 }
 
 bool TC_RENDER::ownsTexture(const TS_TEXTURE* texture) const {
@@ -385,15 +393,18 @@ void TC_RENDER::uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixe
 }
 
 void TC_RENDER::uploadPending() {
-    std::lock_guard lock(textureLock_);
-    for (platform::TextureId id : pendingReleases_) {
-        device_->releaseTexture(id);
+    std::vector<TS_TEXTURE*> releases;
+    {
+        std::lock_guard lock(textureLock_);
+        releases.swap(pendingReleases_);
+        for (PendingUpload& pending : pendingUploads_) {
+            uploadNow(pending.texture, pending.pixels);
+        }
+        pendingUploads_.clear();
     }
-    pendingReleases_.clear();
-    for (PendingUpload& pending : pendingUploads_) {
-        uploadNow(pending.texture, pending.pixels);
+    for (TS_TEXTURE* texture : releases) {
+        destroyTexture(texture);
     }
-    pendingUploads_.clear();
 }
 
 void TC_RENDER::uploadPendingFor(TS_TEXTURE* texture) {

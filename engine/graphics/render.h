@@ -110,6 +110,7 @@ private:
     void bind(TS_TEXTURE* texture);
     TS_TEXTURE* adopt(int32_t width, int32_t height, std::vector<uint32_t> pixels);
     void uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixels);
+    void destroyTexture(TS_TEXTURE* texture);
     void uploadPending();
     void uploadPendingFor(TS_TEXTURE* texture);
 
@@ -125,7 +126,7 @@ private:
     mutable std::mutex textureLock_;
     std::unordered_set<TS_TEXTURE*> textures_;
     std::vector<PendingUpload> pendingUploads_;
-    std::vector<platform::TextureId> pendingReleases_;
+    std::vector<TS_TEXTURE*> pendingReleases_;
 
     uint32_t currentState_ = RS_BASE;
     TS_TEXTURE* currentTexture_ = nullptr;

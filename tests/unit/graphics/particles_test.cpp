@@ -273,17 +273,25 @@ TEST_F(ParticleTest, TextKindDrawsEachParticleAsText) {
     TC_FONT text(font, render->createTexture(16, 16));
     TC_APARTICLE_SYSTEM_FONT system;
     EXPECT_EQ(system.draw(), -1) << "no font";
-    system.init(fixed(0.0f, 5.0f, 0.0f), 10);
+    TS_PARTICLE_DESC d = fixed(0.0f, 5.0f, 0.0f);
+    d.angleMin = d.angleMax = 30.0f;
+    d.colorStart = d.colorEnd = unpackColor(0x80FFFF00u);
+    system.init(d, 10);
     system.setPosition(10.6f, 20.4f);
     system.start(1.0f);
     system.update();
     system.setFontAndText(&text, u"11");
+    text.setColor(TS_COLOR(0xFF102030u));
     EXPECT_EQ(system.draw(), 1);
+    EXPECT_EQ(text.color().argb, 0xFF102030u) << "the shared font is left as it was";
+    EXPECT_FLOAT_EQ(text.transform().rotation.z, 0.0f);
     const auto& draws = flushed();
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].vertexCount, 8);
     EXPECT_FLOAT_EQ(draws[0].vertices[0].x, 10.0f) << "drawn at whole positions";
     EXPECT_FLOAT_EQ(draws[0].vertices[4].x, 15.0f);
+    EXPECT_EQ(draws[0].vertices[0].color, 0x80FFFF00u) << "in the particle's colour";
+    EXPECT_GT(draws[0].vertices[1].y, draws[0].vertices[0].y) << "turned by the particle's angle";
     EXPECT_EQ(system.text(), u"11");
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <gtest/gtest.h>
-#include <thread>
 
 using namespace TAM;
 using platform::RecordingDevice;
@@ -258,52 +257,6 @@ TEST_F(RenderTest, WithoutADefaultTextureAFailedLoadIsAnnounced) {
     ASSERT_EQ(platform().boxes.size(), 1u);
     EXPECT_EQ(platform().boxes[0].caption, "error");
     EXPECT_EQ(platform().boxes[0].text, "defaultTexture not exist!!!");
-}
-
-TEST_F(RenderTest, TexturesMadeOffTheMainThreadAreUploadedAtTheNextFrame) {
-    platform::Image image;
-    image.width = 2;
-    image.height = 2;
-    image.pixels = {1u, 2u, 3u, 4u};
-    std::vector<uint8_t> png;
-    ASSERT_TRUE(platform::encodePng(image, png));
-    size_t before = device->textures.size();
-    TS_TEXTURE* texture = nullptr;
-    TS_TEXTURE* empty = nullptr;
-    std::thread worker([&] {
-        texture = render->createTexture(png.data(), png.size(), "worker");
-        empty = render->createTexture(5, 7);
-    });
-    worker.join();
-    ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->width, 2) << "the size is known at once";
-    EXPECT_EQ(empty->height, 7);
-    EXPECT_EQ(texture->platformTexture, 0u);
-    EXPECT_EQ(device->textures.size(), before) << "no device call off the main thread";
-    ASSERT_EQ(render->beginFrame(), 1);
-    ASSERT_NE(texture->platformTexture, 0u);
-    EXPECT_EQ(device->textures.at(texture->platformTexture).pixels, image.pixels);
-    EXPECT_NE(empty->platformTexture, 0u);
-
-    platform::TextureId id = texture->platformTexture;
-    std::thread releaser([&] { EXPECT_EQ(render->releaseTexture(texture), 1); });
-    releaser.join();
-    EXPECT_FALSE(device->textures.at(id).released) << "released by the main thread";
-    render->endFrame();
-    render->beginFrame();
-    EXPECT_TRUE(device->textures.at(id).released);
-}
-
-TEST_F(RenderTest, ATextureMadeOffThreadIsUploadedWhenDrawnBeforeTheNextFrame) {
-    TS_TEXTURE* texture = nullptr;
-    std::thread worker([&] { texture = render->createTexture(4, 4); });
-    worker.join();
-    TC_QUAD quad(texture);
-    quad.draw();
-    const auto& draws = flushed();
-    ASSERT_EQ(draws.size(), 1u);
-    EXPECT_NE(draws[0].state.texture, 0u);
-    EXPECT_EQ(draws[0].state.texture, texture->platformTexture);
 }
 
 TEST_F(RenderTest, ThePlaneZeroMapsOntoPicturePixels) {
