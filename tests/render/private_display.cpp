@@ -3,12 +3,10 @@
 #include <cerrno>
 #include <csignal>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace render_test {
 
@@ -22,9 +20,15 @@ PrivateDisplay::PrivateDisplay(int width, int height) {
     std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     const char* args[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen",  "0",
                           screen.c_str(), "-nolisten",  "tcp",      "-noreset", nullptr};
-    if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char* const*>(args), environ) !=
-        0) {
-        pid_ = -1;
+    pid_ = fork();
+    if (pid_ == 0) {
+        // The server goes with the test, even when the test is killed or crashes.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(fds[0]);
+        execvp("Xvfb", const_cast<char* const*>(args));
+        _exit(127);
+    }
+    if (pid_ < 0) {
         close(fds[0]);
         close(fds[1]);
         return;
