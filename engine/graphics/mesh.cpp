@@ -94,7 +94,9 @@ TC_QUAD::TC_QUAD(TS_TEXTURE* whole, TS_TRANSFORM3* given) : TC_QUAD() {
     }
 }
 
-TC_QUAD::TC_QUAD(const TC_QUAD& other) : TC_MESH(other) { copyFrom(other); }
+TC_QUAD::TC_QUAD(const TC_QUAD& other) : TC_MESH(other) {
+    copyFrom(other);
+}
 
 TC_QUAD& TC_QUAD::operator=(const TC_QUAD& other) {
     if (this != &other) {

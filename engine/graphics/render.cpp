@@ -466,8 +466,8 @@ namespace {
 // Positions move by the affine part of the matrix; normals, colours and texture coordinates are
 // copied. Inlined with a constant count for quads, the hot case.
 #if defined(__SSE2__)
-inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
-                         TS_VERTEX* __restrict out, int32_t count) {
+inline void moveVertices(const float* m, const TS_VERTEX* __restrict in, TS_VERTEX* __restrict out,
+                         int32_t count) {
     // One row of the matrix per input coordinate, four output coordinates at a time; the
     // sums run in the same order as the scalar form, so both give the same floats.
     const __m128 r0 = _mm_loadu_ps(m);
@@ -475,8 +475,8 @@ inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
     const __m128 r2 = _mm_loadu_ps(m + 8);
     const __m128 r3 = _mm_loadu_ps(m + 12);
     for (int32_t i = 0; i < count; ++i) {
-        __m128 p = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(in[i].x), r0),
-                              _mm_mul_ps(_mm_set1_ps(in[i].y), r1));
+        __m128 p =
+            _mm_add_ps(_mm_mul_ps(_mm_set1_ps(in[i].x), r0), _mm_mul_ps(_mm_set1_ps(in[i].y), r1));
         p = _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(_mm_set1_ps(in[i].z), r2)), r3);
         // The fourth lane lands on nx, which the copy below puts right.
         _mm_storeu_ps(&out[i].x, p);
@@ -484,8 +484,8 @@ inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
     }
 }
 #else
-inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
-                         TS_VERTEX* __restrict out, int32_t count) {
+inline void moveVertices(const float* m, const TS_VERTEX* __restrict in, TS_VERTEX* __restrict out,
+                         int32_t count) {
     const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
     const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
     for (int32_t i = 0; i < count; ++i) {
@@ -503,8 +503,8 @@ inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
 
 // Indices shifted past the vertices the batch held before; false when one points past the
 // call's own vertices. Inlined with a constant count for quads.
-inline bool appendIndices(const uint16_t* __restrict in, uint16_t* __restrict out,
-                          int32_t count, uint16_t base, int32_t vertexCount) {
+inline bool appendIndices(const uint16_t* __restrict in, uint16_t* __restrict out, int32_t count,
+                          uint16_t base, int32_t vertexCount) {
     bool outside = false;
     for (int32_t i = 0; i < count; ++i) {
         outside |= in[i] >= vertexCount;
