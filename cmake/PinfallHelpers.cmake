@@ -35,7 +35,19 @@ function(pinfall_test name)
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-                   ENVIRONMENT "PINFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR};PINFALL_BUILD_DIR=${CMAKE_BINARY_DIR};${ARG_ENVIRONMENT}"
+        TEST_LIST ${name}_TESTS
+        PROPERTIES TIMEOUT ${ARG_TIMEOUT}
         DISCOVERY_TIMEOUT 60)
+    # Lists (the labels, the environment) do not survive the trip through the discovery script,
+    # so they are set on the discovered tests by a file that ctest includes right after it.
+    set(environment "PINFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        "PINFALL_BUILD_DIR=${CMAKE_BINARY_DIR}" ${ARG_ENVIRONMENT})
+    set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+    file(WRITE "${properties}"
+        "if(${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+        "    LABELS [==[${ARG_LABELS}]==]\n"
+        "    ENVIRONMENT [==[${environment}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties}")
 endfunction()

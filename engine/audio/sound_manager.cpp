@@ -1,6 +1,7 @@
 #include "engine/audio/sound_manager.h"
 
 #include "engine/audio/sound.h"
+#include "engine/resources/repository.h"
 #include "engine/service/timer.h"
 
 namespace TAM {
@@ -30,6 +31,20 @@ std::unique_ptr<TS_SOUND_ENTRY> readEntry(pugi::xml_node node) {
     entry->looped = node.attribute("looped").value();
     return entry;
 }
+
+// The service's repository: sounds shared by resource name and counted uses.
+class RepositorySounds : public ISoundLibrary {
+public:
+    TC_SOUND* getSound(const std::string& name, int32_t bufferCount, bool streamed) override {
+        return g_repository != nullptr ? g_repository->getSound(name, bufferCount, streamed)
+                                       : nullptr;
+    }
+    void releaseSound(TC_SOUND* sound) override {
+        if (g_repository != nullptr) {
+            g_repository->release(sound);
+        }
+    }
+};
 
 void playAt(TC_SOUND* sound, float volume) {
     sound->play();

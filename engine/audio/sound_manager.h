@@ -51,7 +51,7 @@ public:
 
 class TC_SOUND_MANAGER {
 public:
-    // With no library the manager uses the service's repository.
+    // With no library the manager uses the service's repository (g_repository).
     explicit TC_SOUND_MANAGER(ISoundLibrary* library = nullptr);
     TC_SOUND_MANAGER(const TC_SOUND_MANAGER&) = delete;
     TC_SOUND_MANAGER& operator=(const TC_SOUND_MANAGER&) = delete;

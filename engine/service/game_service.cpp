@@ -3,6 +3,8 @@
 #include "engine/audio/sound_device.h"
 #include "engine/graphics/render.h"
 #include "engine/platform/platform.h"
+#include "engine/resources/file_system.h"
+#include "engine/resources/repository.h"
 #include "engine/service/app_window.h"
 #include "engine/service/input.h"
 #include "engine/service/thread.h"
@@ -41,7 +43,10 @@ int32_t soundThreadMain(void* /*argument*/, const std::atomic<bool>& stop) {
 
 } // namespace
 
-TC_GAME::TC_GAME() : loopTimer_(nullptr) {}
+// The file system lives from the service's creation until the process ends.
+TC_GAME::TC_GAME() : loopTimer_(nullptr) {
+    TC_FILE_SYSTEM::fGetFileSystem();
+}
 
 TC_GAME* TC_GAME::fGetGame() {
     if (singleton() == nullptr) {
@@ -91,6 +96,8 @@ int32_t TC_GAME::init(const std::string& newTitle) {
         platform::current().messageBox(
             "Warning", "No sound device has been detected. The game will continue without audio.");
     }
+    g_repository = new TC_REPOSITORY();
+    g_repository->setSoundFactory(g_soundDevice);
     onReleaseResource.set(releaseResource);
     loopTimer_ = TC_TIMER(nullptr);
 
@@ -202,6 +209,9 @@ int32_t TC_GAME::release() {
     stopSoundThread();
     delete g_input;
     g_input = nullptr;
+    if (g_repository != nullptr) {
+        g_repository->setTextureFactory(nullptr); // the renderer goes before the repository
+    }
     delete g_render;
     g_render = nullptr;
     delete g_appWindow;
@@ -210,6 +220,8 @@ int32_t TC_GAME::release() {
     g_timer = nullptr;
     delete g_random;
     g_random = nullptr;
+    delete g_repository; // gives its sounds back to the device first
+    g_repository = nullptr;
     delete g_soundDevice;
     g_soundDevice = nullptr;
     onReleaseResource.clear();
