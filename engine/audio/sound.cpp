@@ -372,7 +372,9 @@ bool TC_SOUND::keepAlive(bool endReachedNow) {
         stop();
         return false;
     }
-    if (elapsed_ == 0.0f) {
+    // The first pass of a first play spares the restart; but the pass that reaches the end must
+    // not, or a stream shorter than one chunk would stop without ever having been started.
+    if (elapsed_ == 0.0f && !endReachedNow) {
         return true;
     }
     alSourcePlay(source_);

@@ -56,7 +56,8 @@ void playAt(TC_SOUND* sound, float volume) {
 TC_SOUND_MANAGER::TC_SOUND_MANAGER(ISoundLibrary* library) : library_(library) {}
 
 ISoundLibrary* TC_SOUND_MANAGER::library() {
-    return library_;
+    static RepositorySounds repository;
+    return library_ != nullptr ? library_ : &repository;
 }
 
 TC_SOUND_GROUP* TC_SOUND_MANAGER::group(const std::string& name) {
