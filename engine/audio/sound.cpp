@@ -90,8 +90,9 @@ TC_SOUND::TC_SOUND() = default;
 TC_SOUND::~TC_SOUND() {
     Guard guard(audioLock());
     // Only possible at exit; giving the source back keeps the count equal to the sources held.
-    if (source_ != 0) {
-        stop();
+    // No rewind: the bytes may already be gone, and a sound that ends needs no position.
+    if (source_ != 0 && context_ != nullptr) {
+        releaseSource(false);
     }
     if (decoderOpen_) {
         ov_clear(decoder_);
@@ -227,8 +228,10 @@ void TC_SOUND::start() {
     }
 }
 
-void TC_SOUND::releaseSource() {
-    rewind();
+void TC_SOUND::releaseSource(bool rewindDecoder) {
+    if (rewindDecoder) {
+        rewind();
+    }
     alSourceStop(source_);
     alDeleteSources(1, &source_);
     source_ = 0;
@@ -247,7 +250,7 @@ void TC_SOUND::stop() {
     }
     Guard guard(audioLock());
     if (source_ != 0) {
-        releaseSource();
+        releaseSource(true);
     }
     // Cleared even without a source: a play that found every source taken must not stay
     // marked playing forever, or it could never be played again.

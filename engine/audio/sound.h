@@ -79,7 +79,7 @@ private:
     void updateChunks();
     bool refillOne();
     bool keepAlive(bool endReachedNow);
-    void releaseSource();
+    void releaseSource(bool rewindDecoder);
 
     int32_t chunkSize_ = 0;
     OggVorbis_File* decoder_ = nullptr;

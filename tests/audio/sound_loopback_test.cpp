@@ -8,6 +8,7 @@
 #include <AL/al.h>
 #include <gtest/gtest.h>
 
+#include <list>
 #include <map>
 #include <memory>
 
@@ -18,6 +19,12 @@ namespace {
 
 class LoopbackTest : public ::testing::Test {
 protected:
+    // The loopback device needs no driver; naming none keeps the machine's sound system (and
+    // any personal OpenAL settings that change the mix) out of the test.
+    static void SetUpTestSuite() {
+        static const std::string folder = makeTempFolder();
+        configureOpenAl(folder, "[general]\ndrivers=none-at-all\nhrtf=false\n");
+    }
     void SetUp() override {
         rig = std::make_unique<LoopbackRig>();
         ASSERT_TRUE(rig->open()) << "OpenAL Soft offers no loopback device";
@@ -27,8 +34,10 @@ protected:
         rig.reset();
         g_frameDelta = 0.0f;
     }
+    // Over a copy of the bytes that lives as long as the device's sounds.
     TC_SOUND* make(const std::vector<uint8_t>& bytes, bool whole) {
-        TC_SOUND* sound = rig->device.createSound(bytes.data(), bytes.size(), 2, whole);
+        const std::vector<uint8_t>& kept = kept_.emplace_back(bytes);
+        TC_SOUND* sound = rig->device.createSound(kept.data(), kept.size(), 2, whole);
         EXPECT_NE(sound, nullptr);
         return sound;
     }
@@ -38,6 +47,7 @@ protected:
     }
     std::vector<Span> spans() const { return loudSpans(rig->output, 2); }
 
+    std::list<std::vector<uint8_t>> kept_; // destroyed after the rig
     std::unique_ptr<LoopbackRig> rig;
 };
 
