@@ -20,7 +20,8 @@ function(pinfall_library name)
 endfunction()
 
 # pinfall_test(NAME SOURCES ... DEPS ... LABELS ... [TIMEOUT s] [ENVIRONMENT k=v...])
-# One GoogleTest executable; every case becomes a CTest test carrying the labels.
+# One GoogleTest executable; every case becomes a CTest test carrying the labels. Cases are
+# listed from the executable when ctest runs (cmake/PinfallCTestDiscover.cmake).
 function(pinfall_test name)
     cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS;ENVIRONMENT" ${ARGN})
     if(NOT PINFALL_TESTS)
@@ -33,21 +34,16 @@ function(pinfall_test name)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
-    gtest_discover_tests(${name}
-        WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-        TEST_LIST ${name}_TESTS
-        PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-        DISCOVERY_TIMEOUT 60)
-    # Lists (the labels, the environment) do not survive the trip through the discovery script,
-    # so they are set on the discovered tests by a file that ctest includes right after it.
     set(environment "PINFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         "PINFALL_BUILD_DIR=${CMAKE_BINARY_DIR}" ${ARG_ENVIRONMENT})
-    set(properties "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
-    file(WRITE "${properties}"
-        "if(${name}_TESTS)\n"
-        "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
-        "    LABELS [==[${ARG_LABELS}]==]\n"
-        "    ENVIRONMENT [==[${environment}]==])\n"
-        "endif()\n")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${properties}")
+    set(include_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_discover.cmake")
+    file(GENERATE OUTPUT "${include_file}" CONTENT
+"set(PF_EXE [==[$<TARGET_FILE:${name}>]==])
+set(PF_LABELS [==[${ARG_LABELS}]==])
+set(PF_TIMEOUT ${ARG_TIMEOUT})
+set(PF_WORKDIR [==[${CMAKE_BINARY_DIR}/tests]==])
+set(PF_ENVIRONMENT [==[${environment}]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/PinfallCTestDiscover.cmake]==])
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${include_file}")
 endfunction()

@@ -1,0 +1,196 @@
+#include "engine/graphics/render.h"
+#include "engine/platform/headless/recording_device.h"
+#include "engine/service/app_window.h"
+#include "engine/service/game_service.h"
+#include "engine/service/thread.h"
+
+#include "tests/support/headless_fixture.h"
+
+using namespace TAM;
+
+namespace {
+
+struct Counters {
+    int inits = 0, updates = 0, renders = 0, shutdowns = 0, quits = 0;
+    int32_t initResult = 1;
+    int closeAfterRenders = -1;
+    uint32_t stepMs = 0;
+    platform::HeadlessPlatform* platform = nullptr;
+};
+Counters g;
+
+int32_t countInit(int32_t) {
+    ++g.inits;
+    return g.initResult;
+}
+int32_t countUpdate(int32_t) {
+    ++g.updates;
+    return 1;
+}
+int32_t countRender(int32_t) {
+    ++g.renders;
+    g.platform->steppedClock().advance(g.stepMs);
+    if (g.renders == g.closeAfterRenders) {
+        g.platform->window()->requestClose();
+    }
+    return 1;
+}
+int32_t countShutdown(int32_t) {
+    ++g.shutdowns;
+    return 1;
+}
+int32_t quit(int32_t) {
+    ++g.quits;
+    TC_GAME::fGetGame()->running = false;
+    return 1;
+}
+
+} // namespace
+
+class GameServiceTest : public testing_support::HeadlessTest {
+protected:
+    void SetUp() override {
+        HeadlessTest::SetUp();
+        g = Counters{};
+        g.platform = &platform();
+        g_frameDelta = 0.0f;
+        auto& slots = serviceCallbacks();
+        slots.onInit.set(countInit);
+        slots.onUpdate.set(countUpdate);
+        slots.onRender.set(countRender);
+        slots.onShutdown.set(countShutdown);
+        slots.onQuitRequest.set(quit);
+        service = TC_GAME::fGetGame();
+    }
+    void TearDown() override {
+        TC_GAME::fDestroyGame();
+        HeadlessTest::TearDown();
+    }
+    TC_GAME* service = nullptr;
+};
+
+TEST_F(GameServiceTest, InitCreatesThePlatformObjectsAndAnswersTheInitCallback) {
+    g.initResult = 7;
+    EXPECT_EQ(service->init("Pinfall"), 7);
+    EXPECT_NE(g_input, nullptr);
+    EXPECT_NE(g_appWindow, nullptr);
+    EXPECT_NE(g_render, nullptr);
+    EXPECT_NE(g_timer, nullptr);
+    ASSERT_NE(g_random, nullptr);
+    EXPECT_EQ(g_random->state, 0u);
+    EXPECT_EQ(service->desktopWidth, 1920);
+    EXPECT_EQ(platform().window()->title, "Pinfall");
+    EXPECT_EQ(service->release(), 1);
+    EXPECT_EQ(g_input, nullptr);
+    EXPECT_EQ(g_render, nullptr);
+}
+
+TEST_F(GameServiceTest, CloseRequestEndsTheLoopAndShutdownStillRuns) {
+    ASSERT_EQ(service->init(""), 1);
+    service->renderCap = 0;
+    g.stepMs = 16;
+    g.closeAfterRenders = 3;
+    service->run();
+    EXPECT_EQ(g.quits, 1);
+    // The request arrives in the pump of the fourth update; that step's render is skipped.
+    EXPECT_EQ(g.renders, 3);
+    EXPECT_EQ(g.updates, 4);
+    EXPECT_EQ(g.shutdowns, 1);
+    EXPECT_EQ(gThreads::count(), 1u); // the sound thread until release
+    service->release();
+    EXPECT_EQ(gThreads::count(), 0u);
+}
+
+TEST_F(GameServiceTest, FailedInitSkipsTheLoopButNotTheShutdown) {
+    g.initResult = -112;
+    EXPECT_EQ(service->init(""), -112);
+    service->run();
+    EXPECT_EQ(g.updates, 0);
+    EXPECT_EQ(g.renders, 0);
+    EXPECT_EQ(g.shutdowns, 1);
+}
+
+TEST_F(GameServiceTest, UpdateCapSleepsAndEndsTheStepEarly) {
+    ASSERT_EQ(service->init(""), 1);
+    service->updateCap = 60;
+    service->renderCap = 0;
+    g_frameDelta = 0.25f;
+    service->updateStep(); // no time has passed: 16.67 ms remain
+    EXPECT_EQ(platform().steppedClock().slept(), 16u);
+    EXPECT_EQ(g.updates, 0);
+    EXPECT_FLOAT_EQ(g_frameDelta, 0.25f);
+    service->renderStep(); // the unchanged delta still counts for rendering
+    EXPECT_FLOAT_EQ(service->renderAccumulator, 0.25f);
+    platform().steppedClock().advance(1);
+    service->updateStep(); // 17 ms have passed now
+    EXPECT_EQ(g.updates, 1);
+    EXPECT_FLOAT_EQ(g_frameDelta, 0.017f);
+}
+
+TEST_F(GameServiceTest, CapZeroNeverSleeps) {
+    ASSERT_EQ(service->init(""), 1);
+    service->updateCap = 0;
+    service->renderCap = 0;
+    for (int i = 0; i < 5; ++i) {
+        service->updateStep();
+        service->renderStep();
+    }
+    EXPECT_EQ(platform().steppedClock().slept(), 0u);
+    EXPECT_EQ(g.updates, 5);
+    EXPECT_EQ(g.renders, 5);
+}
+
+TEST_F(GameServiceTest, RatesArePublishedOnlyAfterAFullSecond) {
+    ASSERT_EQ(service->init(""), 1);
+    service->updateCap = 0;
+    service->renderCap = 0;
+    for (int i = 0; i < 3; ++i) {
+        platform().steppedClock().advance(250);
+        service->updateStep();
+        service->renderStep();
+    }
+    EXPECT_EQ(service->updateRate, 0);
+    EXPECT_EQ(service->renderRate, 0);
+    platform().steppedClock().advance(250);
+    service->updateStep();
+    service->renderStep();
+    EXPECT_EQ(service->updateRate, 4);
+    EXPECT_EQ(service->renderRate, 4);
+    EXPECT_EQ(service->updateCount, 0);
+}
+
+TEST_F(GameServiceTest, RenderCapSkipsFramesWithoutSleeping) {
+    ASSERT_EQ(service->init(""), 1);
+    service->updateCap = 0;
+    service->renderCap = 10; // one frame per 100 ms
+    for (int i = 0; i < 10; ++i) {
+        platform().steppedClock().advance(50);
+        service->updateStep();
+        service->renderStep();
+    }
+    EXPECT_EQ(g.renders, 5);
+    EXPECT_EQ(platform().steppedClock().slept(), 0u);
+    auto* device = static_cast<platform::RecordingDevice*>(g_render->device());
+    EXPECT_EQ(device->presents, 5);
+}
+
+TEST_F(GameServiceTest, SetModeWithUnchangedValuesTouchesNothing) {
+    ASSERT_EQ(service->init(""), 1);
+    int placements = platform().window()->placements;
+    service->setMode(1024, 768, false, false);
+    EXPECT_EQ(platform().window()->placements, placements);
+    service->setMode(1024, 768, true, true);
+    EXPECT_EQ(platform().window()->placements, placements + 1);
+    EXPECT_TRUE(platform().window()->fullScreen);
+    EXPECT_FLOAT_EQ(g_appWindow->scale, 1.40625f);
+}
+
+TEST_F(GameServiceTest, EmptySlotsAnswerMinus108) {
+    serviceCallbacks().onStart.clear();
+    EXPECT_EQ(serviceCallbacks().onStart.invoke(0), -108);
+    gDelegate empty;
+    EXPECT_EQ(empty.invoke(5), 0);
+    gDelegate withDefault([](int32_t a) { return a * 2; }, 21);
+    EXPECT_EQ(withDefault.invoke(0), 42);
+    EXPECT_EQ(withDefault.invoke(3), 6);
+}

@@ -1,0 +1,31 @@
+# Shared helpers for the end-to-end scripts: a display check, a temporary save folder, waiting
+# for a program's window.
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+
+need_display() {
+    [ -n "${DISPLAY:-}" ] || skip "no X display (run under xvfb-run)"
+    command -v xdotool >/dev/null || skip "xdotool is not installed"
+    xdotool getdisplaygeometry >/dev/null 2>&1 || skip "the X display does not answer"
+}
+
+make_sandbox() {
+    sandbox=$(mktemp -d)
+    export XDG_DATA_HOME="$sandbox/data"
+    mkdir -p "$XDG_DATA_HOME" "$sandbox/cwd"
+    trap 'if [ "${game_pid:-0}" -gt 0 ]; then kill "$game_pid" 2>/dev/null; fi; rm -rf "$sandbox"' EXIT
+}
+
+# wait_for_window PID SECONDS: prints the id of the program's visible window.
+wait_for_window() {
+    local pid=$1 seconds=$2 wid=""
+    for _ in $(seq $((seconds * 10))); do
+        wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n 1)
+        [ -n "$wid" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    echo "$wid"
+}
