@@ -3,6 +3,7 @@
 #include "engine/service/delegate.h"
 #include "tests/audio/audio_support.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -29,8 +30,11 @@ int32_t initOk(int32_t) {
 }
 
 int32_t frame(int32_t) {
-    // The loop's clock follows the wall clock, so the frame time is real.
-    g_clock->set(g_clockBase + static_cast<uint32_t>(sinceStart() * 1000.0));
+    // The loop's clock follows the wall clock, so the frame time is real. It never stands still:
+    // the game's frame cap never gives a frame time of 0, and a stream started while the frame
+    // time stays 0 would lose its first chunk (the keep-alive waits for time to pass).
+    uint32_t now = g_clockBase + static_cast<uint32_t>(sinceStart() * 1000.0);
+    g_clock->set(std::max(now, g_clock->milliseconds() + 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     bool more = g_frame && g_frame();
     if (sinceStart() > g_limit) {
@@ -85,7 +89,8 @@ bool ServiceAudioTest::runLoop(const std::function<bool()>& frameStep, double se
     g_limit = seconds;
     g_timedOut = false;
     g_loopStart = std::chrono::steady_clock::now();
-    g_clockBase = clock().milliseconds();
+    g_clockBase = clock().milliseconds() + 1;
+    clock().set(g_clockBase);
     service->run();
     g_frame = nullptr;
     return !g_timedOut;
