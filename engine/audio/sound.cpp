@@ -11,6 +11,7 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <new>
 #include <type_traits>
 
 namespace TAM {
@@ -138,7 +139,11 @@ int32_t TC_SOUND::init(const uint8_t* data, size_t size, int32_t bufferCount, bo
     } else {
         chunkSize_ = kChunkBytes;
     }
-    pcm_ = new uint8_t[static_cast<size_t>(std::max(chunkSize_, 1))];
+    // A damaged stream can claim a length no memory holds: then it is not a sound we can play.
+    pcm_ = new (std::nothrow) uint8_t[static_cast<size_t>(std::max(chunkSize_, 1))];
+    if (pcm_ == nullptr) {
+        return -112;
+    }
 
     Guard guard(audioLock());
     context_ = alcGetCurrentContext();
@@ -261,6 +266,8 @@ void TC_SOUND::stop() {
 }
 
 void TC_SOUND::play() {
+    // One step for the sound thread: it never sees the sound between the stop and the start.
+    Guard guard(audioLock());
     stop();
     start();
 }
