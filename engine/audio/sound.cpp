@@ -292,6 +292,9 @@ void TC_SOUND::setGain(float gain) {
 }
 
 void TC_SOUND::update() {
+    // Already held by updateSounds; taken again (it is recursive) for callers that drive a
+    // sound themselves.
+    Guard guard(audioLock());
     if (context_ == nullptr || !playing_) {
         return;
     }
