@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -133,11 +134,28 @@ void damageMiddlePage(std::vector<uint8_t>& ogg) {
     }
 }
 
+namespace {
+
+// Removes the folders this process made when it ends.
+struct TempFolders {
+    std::vector<std::string> paths;
+    ~TempFolders() {
+        for (const std::string& path : paths) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    }
+};
+
+} // namespace
+
 std::string makeTempFolder() {
+    static TempFolders made;
     char folder[] = "/tmp/pinfall-audio-XXXXXX";
     if (mkdtemp(folder) == nullptr) {
         throw std::runtime_error("no temporary folder");
     }
+    made.paths.push_back(folder);
     return folder;
 }
 

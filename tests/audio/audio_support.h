@@ -30,7 +30,7 @@ std::vector<uint8_t> encodeOgg(int channels, int frames, const Signal& signal, i
 // Damages the body of a page in the middle of the stream (a gap the decoder reports as a hole).
 void damageMiddlePage(std::vector<uint8_t>& ogg);
 
-// A fresh folder below /tmp.
+// A fresh folder below /tmp, removed with its contents when the process ends.
 std::string makeTempFolder();
 // Writes an OpenAL Soft configuration file into the folder and points ALSOFT_CONF at it. OpenAL
 // Soft reads its configuration once, so this must run before the process's first OpenAL call.
