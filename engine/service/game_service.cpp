@@ -2,6 +2,8 @@
 
 #include "engine/graphics/render.h"
 #include "engine/platform/platform.h"
+#include "engine/resources/file_system.h"
+#include "engine/resources/repository.h"
 #include "engine/service/app_window.h"
 #include "engine/service/input.h"
 #include "engine/service/thread.h"
@@ -33,7 +35,8 @@ int32_t soundThreadMain(void* /*argument*/, const std::atomic<bool>& stop) {
 
 } // namespace
 
-TC_GAME::TC_GAME() : loopTimer_(nullptr) {}
+// The file system lives from the service's creation until the process ends.
+TC_GAME::TC_GAME() : loopTimer_(nullptr) { TC_FILE_SYSTEM::fGetFileSystem(); }
 
 TC_GAME* TC_GAME::fGetGame() {
     if (singleton() == nullptr) {
@@ -78,6 +81,8 @@ int32_t TC_GAME::init(const std::string& newTitle) {
     }
     g_timer = new TC_TIMER(&g_frameDelta);
     g_random = new TC_RANDOM(0);
+    // The sound device comes before the repository once it exists.
+    g_repository = new TC_REPOSITORY();
     onReleaseResource.set(releaseResource);
     loopTimer_ = TC_TIMER(nullptr);
 
@@ -187,6 +192,9 @@ int32_t TC_GAME::release() {
     stopSoundThread();
     delete g_input;
     g_input = nullptr;
+    if (g_repository != nullptr) {
+        g_repository->setTextureFactory(nullptr); // the renderer goes before the repository
+    }
     delete g_render;
     g_render = nullptr;
     delete g_appWindow;
@@ -195,6 +203,8 @@ int32_t TC_GAME::release() {
     g_timer = nullptr;
     delete g_random;
     g_random = nullptr;
+    delete g_repository;
+    g_repository = nullptr;
     onReleaseResource.clear();
     return 1;
 }

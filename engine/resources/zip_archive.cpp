@@ -1,0 +1,161 @@
+#include "engine/resources/zip_archive.h"
+
+#include <zip.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace TAM {
+
+namespace {
+
+// Deflate cannot expand by more than about 1032 to 1; stored entries not at all. An entry that
+// claims more is damaged, and believing it would allocate what the input cannot hold.
+bool plausibleSize(const zip_stat_t& st) {
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size >= UINT32_MAX) {
+        return false;
+    }
+    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) {
+        return true;
+    }
+    if (st.comp_method == ZIP_CM_STORE) {
+        return st.size <= st.comp_size;
+    }
+    if (st.comp_method == ZIP_CM_DEFLATE) {
+        return st.size / 1032 <= st.comp_size + 1;
+    }
+    return true;
+}
+
+zip_file_t* openEntry(zip_t* archive, zip_uint64_t index, const std::string& password) {
+    zip_file_t* file = nullptr;
+    if (!password.empty()) {
+        file = zip_fopen_index_encrypted(archive, index, 0, password.c_str());
+    }
+    if (file == nullptr) {
+        file = zip_fopen_index(archive, index, 0);
+    }
+    return file;
+}
+
+// Reads until libzip reports the end, which is where it checks the CRC and the size. The
+// buffer grows with what really arrives, never past the stated size plus the final zero.
+int32_t readAll(zip_file_t* file, uint64_t want, std::vector<uint8_t>& out) {
+    constexpr uint64_t kChunk = 64 * 1024;
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min(want, kChunk) + 1));
+    uint64_t got = 0;
+    for (;;) {
+        if (got == buffer.size()) {
+            if (buffer.size() >= want + 1) {
+                return -112; // more bytes than the entry's size
+            }
+            buffer.resize(static_cast<size_t>(std::min<uint64_t>(want + 1, buffer.size() * 2)));
+        }
+        zip_int64_t n = zip_fread(file, buffer.data() + got, buffer.size() - got);
+        if (n < 0) {
+            return -112;
+        }
+        if (n == 0) {
+            break;
+        }
+        got += static_cast<uint64_t>(n);
+    }
+    if (got < want) {
+        return -109;
+    }
+    buffer.resize(static_cast<size_t>(want + 1));
+    buffer[static_cast<size_t>(want)] = 0;
+    out = std::move(buffer);
+    return 1;
+}
+
+} // namespace
+
+bool hasZipSignature(const uint8_t* bytes, size_t size) {
+    return size >= 3 && bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3;
+}
+
+gZipArchive::~gZipArchive() {
+    close();
+}
+
+bool gZipArchive::openFile(const std::string& path) {
+    close();
+    int error = 0;
+    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    return archive_ != nullptr;
+}
+
+bool gZipArchive::openMemory(const void* bytes, size_t size) {
+    close();
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(bytes, size, 0, &error);
+    if (source != nullptr) {
+        archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (archive_ == nullptr) {
+            zip_source_free(source);
+        }
+    }
+    zip_error_fini(&error);
+    return archive_ != nullptr;
+}
+
+void gZipArchive::close() {
+    if (archive_ != nullptr) {
+        zip_discard(archive_);
+        archive_ = nullptr;
+    }
+}
+
+std::vector<std::string> gZipArchive::entryNames() const {
+    std::vector<std::string> names;
+    if (archive_ == nullptr) {
+        return names;
+    }
+    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive_, static_cast<zip_uint64_t>(i), 0);
+        if (name != nullptr) {
+            names.emplace_back(name);
+        }
+    }
+    return names;
+}
+
+int32_t gZipArchive::readEntry(const std::string& name, const std::string& password,
+                               std::vector<uint8_t>& out, uint32_t& size) {
+    if (archive_ == nullptr) {
+        return -1;
+    }
+    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        auto index = static_cast<zip_uint64_t>(i);
+        const char* entryName = zip_get_name(archive_, index, 0);
+        if (entryName == nullptr || name != entryName) {
+            continue;
+        }
+        zip_stat_t st;
+        if (zip_stat_index(archive_, index, 0, &st) != 0) {
+            return -1;
+        }
+        if (!plausibleSize(st)) {
+            return -112;
+        }
+        zip_file_t* file = openEntry(archive_, index, password);
+        if (file == nullptr) {
+            return -1;
+        }
+        int32_t result = readAll(file, st.size, out);
+        if (zip_fclose(file) != 0 && result == 1) {
+            result = -112;
+        }
+        if (result == 1) {
+            size = static_cast<uint32_t>(st.size);
+        }
+        return result;
+    }
+    return -1;
+}
+
+} // namespace TAM

@@ -1,0 +1,45 @@
+#pragma once
+// Reading zip archives through libzip: the entry names and whole entries, with the traditional
+// PKWARE decryption of password-protected entries. A damaged or wrongly decrypted entry is a
+// failed read, never bytes handed on.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace TAM {
+
+// True when the bytes begin like a zip archive's first local header ("PK" and the byte 3).
+bool hasZipSignature(const uint8_t* bytes, size_t size);
+
+class gZipArchive {
+public:
+    gZipArchive() = default;
+    ~gZipArchive();
+    gZipArchive(const gZipArchive&) = delete;
+    gZipArchive& operator=(const gZipArchive&) = delete;
+
+    // Opens the archive at path; false when it is no archive or cannot be read.
+    bool openFile(const std::string& path);
+    // Opens an archive held in memory; the bytes must outlive the open archive.
+    bool openMemory(const void* bytes, size_t size);
+    void close();
+    bool isOpen() const { return archive_ != nullptr; }
+
+    // The entry names in archive order.
+    std::vector<std::string> entryNames() const;
+
+    // Reads the first entry called name into out: size bytes followed by one zero byte.
+    // A non-empty password is tried first, then no password. Results: 1; -1 no such entry or
+    // it cannot be opened; -109 fewer bytes than the entry's size; -112 a damaged entry (CRC or
+    // size mismatch, a failed decryption, a size the compressed bytes cannot produce).
+    int32_t readEntry(const std::string& name, const std::string& password,
+                      std::vector<uint8_t>& out, uint32_t& size);
+
+private:
+    zip* archive_ = nullptr;
+};
+
+} // namespace TAM
