@@ -3,14 +3,116 @@
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstddef>
 #include <epoxy/gl.h>
+#include <string>
 
 namespace TAM::platform {
 
-GlDevice::~GlDevice() {
-    if (context_ != nullptr) {
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+namespace {
+
+const char* const kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_clip;
+uniform bool u_lighting;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    gl_Position = u_clip * vec4(a_position, 1.0);
+    gl_PointSize = 1.0;
+    vec4 color = a_color;
+    if (u_lighting) {
+        // One white light shining from the viewer into the picture; normals as given.
+        color.rgb *= clamp(dot(a_normal, vec3(0.0, 0.0, 1.0)), 0.0, 1.0);
     }
+    v_color = color;
+    v_uv = a_uv;
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform bool u_textured;
+uniform bool u_pointSprite;
+out vec4 o_color;
+void main() {
+    if (u_textured) {
+        vec2 uv = u_pointSprite ? gl_PointCoord : v_uv;
+        o_color = texture(u_texture, uv) * v_color;
+    } else {
+        o_color = v_color;
+    }
+}
+)";
+
+// Row-vector product a * b.
+Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.m[i * 4 + k] * b.m[k * 4 + j];
+            }
+            r.m[i * 4 + j] = sum;
+        }
+    }
+    return r;
+}
+
+unsigned compile(GLenum kind, const char* source) {
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        echoToStderr("OpenGL shader", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void clearErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+GLenum glPrimitive(Primitive primitive) {
+    switch (primitive) {
+    case Primitive::Points:
+    case Primitive::PointSprites:
+        return GL_POINTS;
+    case Primitive::Lines:
+        return GL_LINES;
+    case Primitive::Triangles:
+        break;
+    }
+    return GL_TRIANGLES;
+}
+
+} // namespace
+
+GlDevice::~GlDevice() {
+    if (context_ == nullptr) {
+        return;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    glDeleteSamplers(1, &sampler_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteProgram(program_);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
 
 int GlDevice::init() {
@@ -23,28 +125,331 @@ int GlDevice::init() {
         return -112;
     }
     context_ = context;
-    SDL_GL_SetSwapInterval(1);
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    if (epoxy_gl_version() < 33 || !buildProgram()) {
+        echoToStderr("OpenGL", "OpenGL 3.3 core is needed");
+        return -112;
+    }
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(uint16_t), nullptr,
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, nx)));
+    // The colour word 0xAARRGGBB lies in memory as B, G, R, A on the machines we build for;
+    // GL_BGRA turns that into red, green, blue, alpha.
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glGenSamplers(1, &sampler_);
+    glBindSampler(0, sampler_);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+    }
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    settings_.backBufferWidth = drawableWidth_;
+    settings_.backBufferHeight = drawableHeight_;
+    SDL_GL_SetSwapInterval(settings_.verticalSync ? 1 : 0);
+    setBaseState();
+    applyViewport();
     return 1;
 }
 
+bool GlDevice::buildProgram() {
+    unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
+    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    if (vs == 0 || fs == 0) {
+        return false;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        return false;
+    }
+    glUseProgram(program_);
+    clipLocation_ = glGetUniformLocation(program_, "u_clip");
+    texturedLocation_ = glGetUniformLocation(program_, "u_textured");
+    lightingLocation_ = glGetUniformLocation(program_, "u_lighting");
+    pointSpriteLocation_ = glGetUniformLocation(program_, "u_pointSprite");
+    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    return true;
+}
+
 void GlDevice::resize(int width, int height) {
-    width_ = width;
-    height_ = height;
+    settings_.backBufferWidth = width;
+    settings_.backBufferHeight = height;
+    applyViewport();
+}
+
+DeviceStatus GlDevice::status() {
+    // An OpenGL context is not lost the way other devices are; without one nothing can draw.
+    return context_ != nullptr ? DeviceStatus::Ready : DeviceStatus::Lost;
+}
+
+int GlDevice::reset(const PresentSettings& settings) {
+    if (context_ == nullptr) {
+        return -110;
+    }
+    settings_ = settings;
+    SDL_GL_SetSwapInterval(settings_.verticalSync ? 1 : 0);
+    applyViewport();
+    return 1;
+}
+
+void GlDevice::applyViewport() {
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    // A back buffer smaller than the window sits at its top-left corner, where the pointer
+    // mapping expects the picture.
+    glViewport(0, drawableHeight_ - settings_.backBufferHeight, settings_.backBufferWidth,
+               settings_.backBufferHeight);
+    setScissor(scissor_);
+}
+
+void GlDevice::setBaseState() {
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glDisable(GL_MULTISAMPLE);
+    glDisable(GL_LINE_SMOOTH);
+    glUniform1i(lightingLocation_, 0);
+    setFilter(Filter::Linear);
+    setWrap(false, false);
+    bindTexture(0);
+}
+
+int GlDevice::beginScene() {
+    return context_ != nullptr ? 1 : 0;
 }
 
 void GlDevice::clear(uint32_t argb) {
-    int w = 0;
-    int h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    glViewport(0, 0, w, h);
+    // The whole window is cleared, bars included.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
                  static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f,
                  static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    setScissor(scissor_);
 }
 
-void GlDevice::present() { SDL_GL_SwapWindow(window_); }
+void GlDevice::present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+TextureId GlDevice::createTexture(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return 0;
+    }
+    clearErrors();
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &id);
+        id = 0;
+    }
+    // The texture that draws expect stays bound.
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    return id;
+}
+
+bool GlDevice::uploadTexture(TextureId texture, int width, int height, const uint32_t* pixels) {
+    if (texture == 0 || pixels == nullptr) {
+        return false;
+    }
+    clearErrors();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels);
+    bool ok = glGetError() == GL_NO_ERROR;
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    return ok;
+}
+
+void GlDevice::releaseTexture(TextureId texture) {
+    if (texture == 0) {
+        return;
+    }
+    glDeleteTextures(1, &texture);
+    if (bound_ == texture) {
+        bindTexture(0);
+    }
+}
+
+void GlDevice::bindTexture(TextureId texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bound_ = texture;
+    bool textured = texture != 0;
+    if (textured != textured_) {
+        textured_ = textured;
+        glUniform1i(texturedLocation_, textured ? 1 : 0);
+    }
+}
+
+void GlDevice::setBlend(bool enabled, bool additive) {
+    if (!enabled) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlDevice::setFilter(Filter filter) {
+    filter_ = filter;
+    GLint gl = filter == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, gl);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, gl);
+    if (maxAnisotropy_ > 1.0f) {
+        glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            filter == Filter::Anisotropic ? maxAnisotropy_ : 1.0f);
+    }
+}
+
+void GlDevice::setDepthTest(bool enabled) {
+    if (enabled) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void GlDevice::setLighting(bool enabled) {
+    glUniform1i(lightingLocation_, enabled ? 1 : 0);
+}
+
+void GlDevice::setWrap(bool repeatU, bool repeatV) {
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, repeatU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, repeatV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+void GlDevice::setAntialias(bool enabled) {
+    if (enabled) {
+        glEnable(GL_MULTISAMPLE);
+        glEnable(GL_LINE_SMOOTH);
+    } else {
+        glDisable(GL_MULTISAMPLE);
+        glDisable(GL_LINE_SMOOTH);
+    }
+}
+
+void GlDevice::setTransform(TransformKind kind, const Matrix4& matrix) {
+    switch (kind) {
+    case TransformKind::World:
+        world_ = matrix;
+        break;
+    case TransformKind::View:
+        view_ = matrix;
+        break;
+    case TransformKind::Projection:
+        projection_ = matrix;
+        break;
+    }
+    clipDirty_ = true;
+}
+
+void GlDevice::setScissor(const PixelRect& rect) {
+    scissor_ = rect;
+    if (rect.width <= 0 || rect.height <= 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    int originY = drawableHeight_ - settings_.backBufferHeight;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, originY + settings_.backBufferHeight - rect.y - rect.height, rect.width,
+              rect.height);
+}
+
+void GlDevice::updateClipMatrix() {
+    // The projection maps depth to 0..1; OpenGL clips depth to -1..1.
+    Matrix4 depthToGl;
+    depthToGl.m[10] = 2.0f;
+    depthToGl.m[14] = -1.0f;
+    Matrix4 clip = multiply(multiply(multiply(world_, view_), projection_), depthToGl);
+    glUniformMatrix4fv(clipLocation_, 1, GL_FALSE, clip.m);
+    clipDirty_ = false;
+}
+
+void GlDevice::draw(Primitive primitive, const Vertex* vertices, int vertexCount,
+                    const uint16_t* indices, int indexCount) {
+    if (vertices == nullptr || vertexCount <= 0 || vertexCount > kVertexCapacity ||
+        indexCount > kIndexCapacity || (indexCount > 0 && indices == nullptr)) {
+        return;
+    }
+    if (clipDirty_) {
+        updateClipMatrix();
+    }
+    bool sprite = primitive == Primitive::PointSprites;
+    if (sprite != pointSprite_) {
+        pointSprite_ = sprite;
+        glUniform1i(pointSpriteLocation_, sprite ? 1 : 0);
+    }
+    // Orphaning the buffer lets the driver hand out fresh storage instead of waiting for the
+    // draws still reading the old one.
+    glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)),
+                    vertices);
+    GLenum mode = glPrimitive(primitive);
+    if (indexCount > 0) {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(uint16_t), nullptr,
+                     GL_STREAM_DRAW);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
+                        static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), indices);
+        glDrawElements(mode, indexCount, GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        glDrawArrays(mode, 0, vertexCount);
+    }
+}
+
+std::vector<uint32_t> GlDevice::readPixels(int x, int y, int width, int height) {
+    std::vector<uint32_t> out;
+    if (context_ == nullptr || width <= 0 || height <= 0) {
+        return out;
+    }
+    std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, drawableHeight_ - y - height, width, height, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    // OpenGL rows run from the bottom; callers count from the top.
+    out.resize(rows.size());
+    for (int row = 0; row < height; ++row) {
+        const uint32_t* src = rows.data() + static_cast<size_t>(height - 1 - row) * width;
+        std::copy(src, src + width, out.data() + static_cast<size_t>(row) * width);
+    }
+    return out;
+}
 
 } // namespace TAM::platform

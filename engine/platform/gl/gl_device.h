@@ -1,6 +1,10 @@
 #pragma once
-// The OpenGL 3.3 core graphics device over an SDL window.
+// The OpenGL 3.3 core graphics device over an SDL window: one shader pair, one dynamic vertex
+// buffer of 8192 vertices with its index buffer, one sampler for the filter and wrap settings.
+// Every call is made on the thread that created the device.
 #include "engine/platform/graphics_device.h"
+
+#include <vector>
 
 struct SDL_Window;
 
@@ -8,6 +12,9 @@ namespace TAM::platform {
 
 class GlDevice : public IGraphicsDevice {
 public:
+    static constexpr int kVertexCapacity = 8192;
+    static constexpr int kIndexCapacity = (kVertexCapacity - 2) * 3;
+
     explicit GlDevice(SDL_Window* window) : window_(window) {}
     ~GlDevice() override;
     GlDevice(const GlDevice&) = delete;
@@ -15,14 +22,64 @@ public:
 
     int init() override;
     void resize(int width, int height) override;
+    DeviceStatus status() override;
+    int reset(const PresentSettings& settings) override;
+    void setBaseState() override;
+    int beginScene() override;
+    void endScene() override {}
     void clear(uint32_t argb) override;
     void present() override;
 
+    TextureId createTexture(int width, int height) override;
+    bool uploadTexture(TextureId texture, int width, int height, const uint32_t* pixels) override;
+    void releaseTexture(TextureId texture) override;
+    void bindTexture(TextureId texture) override;
+
+    void setBlend(bool enabled, bool additive) override;
+    void setFilter(Filter filter) override;
+    void setDepthTest(bool enabled) override;
+    void setLighting(bool enabled) override;
+    void setWrap(bool repeatU, bool repeatV) override;
+    void setAntialias(bool enabled) override;
+    void setTransform(TransformKind kind, const Matrix4& matrix) override;
+    void setScissor(const PixelRect& rect) override;
+
+    void draw(Primitive primitive, const Vertex* vertices, int vertexCount, const uint16_t* indices,
+              int indexCount) override;
+
+    // Reads back-buffer pixels (origin top-left of the window) as 0xAARRGGBB words, for tests
+    // and screenshots. Call it before present().
+    std::vector<uint32_t> readPixels(int x, int y, int width, int height);
+    // Whether the anisotropic filter is available (else it falls back to linear).
+    bool hasAnisotropy() const { return maxAnisotropy_ > 1.0f; }
+
 private:
+    bool buildProgram();
+    void applyViewport();
+    void updateClipMatrix();
+
     SDL_Window* window_;
     void* context_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    PresentSettings settings_;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    unsigned program_ = 0;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    unsigned sampler_ = 0;
+    int clipLocation_ = -1;
+    int texturedLocation_ = -1;
+    int lightingLocation_ = -1;
+    int pointSpriteLocation_ = -1;
+    float maxAnisotropy_ = 1.0f;
+    Filter filter_ = Filter::Linear;
+    Matrix4 world_, view_, projection_;
+    bool clipDirty_ = true;
+    TextureId bound_ = 0;
+    bool textured_ = false;
+    bool pointSprite_ = false;
+    PixelRect scissor_;
 };
 
 } // namespace TAM::platform
