@@ -1,5 +1,7 @@
 #include "engine/gui/xml_values.h"
 
+#include <pugixml.hpp>
+
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -85,6 +87,32 @@ uint32_t parseHexColor(std::string_view text) {
         value = (value << 4) | digit;
     }
     return value;
+}
+
+std::u16string utf16FromUtf8(std::string_view text) {
+    std::wstring wide = pugi::as_wide(std::string(text).c_str());
+    std::u16string out;
+    out.reserve(wide.size());
+    for (wchar_t c : wide) {
+        auto code = static_cast<uint32_t>(c);
+        if (code >= 0x10000u && code <= 0x10FFFFu) {
+            code -= 0x10000u;
+            out.push_back(static_cast<char16_t>(0xD800u + (code >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00u + (code & 0x3FFu)));
+        } else {
+            out.push_back(static_cast<char16_t>(code));
+        }
+    }
+    return out;
+}
+
+std::u16string widenBytes(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+    }
+    return out;
 }
 
 bool equalsNoCase(std::string_view a, std::string_view b) {

@@ -19,6 +19,10 @@ std::vector<float> parseNumbers(std::string_view text);
 bool parseDecimalColor(std::string_view text, uint32_t& argb);
 // One hexadecimal number AARRGGBB; an optional 0x prefix; stops at the first non-digit.
 uint32_t parseHexColor(std::string_view text);
+// UTF-8 text as UTF-16 (the XML library's conversion, then surrogate pairs where needed).
+std::u16string utf16FromUtf8(std::string_view text);
+// Each byte becomes one character.
+std::u16string widenBytes(std::string_view text);
 // Case-insensitive comparison of ASCII names.
 bool equalsNoCase(std::string_view a, std::string_view b);
 // Hot-spot code of a name ("HS_UL" .. "HS_DR"); any other name gives 4 (HS_MID).
