@@ -40,7 +40,9 @@ void TC_BOT::complete() {
         return;
     }
     ended_ = true;
-    completion_.invoke(0);
+    // A copy: the delegate may destroy this bot (by emptying its list).
+    gDelegate callback = completion_;
+    callback.invoke(0);
 }
 
 // -- transform --------------------------------------------------------------------------------

@@ -153,6 +153,7 @@ public:
     bool empty() const { return bots_.empty(); }
     size_t size() const { return bots_.size(); }
     TC_BASE* front() const { return bots_.empty() ? nullptr : bots_.front(); }
+    TC_BASE* at(size_t i) const { return i < bots_.size() ? bots_[i] : nullptr; }
 
 private:
     std::deque<TC_BASE*> bots_;

@@ -1,20 +1,31 @@
 #include "engine/graphics/repository_link.h"
 
 #include "engine/graphics/render.h"
+#include "engine/resources/repository.h"
 
 namespace TAM::repository_link {
 
-// The repository arrives with its own subsystem; until then every texture is the default.
-TS_TEXTURE* getTexture(const std::string& /*name*/) {
-    return defaultTexture();
+TS_TEXTURE* getTexture(const std::string& name) {
+    if (g_repository == nullptr) {
+        return defaultTexture();
+    }
+    return g_repository->getTexture(name);
 }
 
-void releaseTexture(TS_TEXTURE* /*texture*/) {}
-
-pugi::xml_document* getXml(const std::string& /*name*/) {
-    return nullptr;
+void releaseTexture(TS_TEXTURE* texture) {
+    if (g_repository != nullptr && texture != nullptr && texture != defaultTexture()) {
+        g_repository->releaseTexture(texture);
+    }
 }
 
-void releaseXml(pugi::xml_document* /*document*/) {}
+pugi::xml_document* getXml(const std::string& name) {
+    return g_repository != nullptr ? g_repository->getXml(name) : nullptr;
+}
+
+void releaseXml(pugi::xml_document* document) {
+    if (g_repository != nullptr && document != nullptr) {
+        g_repository->release(document);
+    }
+}
 
 } // namespace TAM::repository_link

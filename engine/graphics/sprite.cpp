@@ -43,9 +43,12 @@ G_SPRITE::G_SPRITE(const G_SPRITE& other)
         transform =
             new TS_TRANSFORM3(other.transform != nullptr ? *other.transform : TS_TRANSFORM3{});
     }
-    if (other.loaded()) {
+    if (other.loaded() && !file_.empty()) {
         // The copy holds its own use, so either sprite may be destroyed first.
-        texture = repository_link::getTexture(file_);
+        TS_TEXTURE* own = repository_link::getTexture(file_);
+        if (own != texture && own != defaultTexture()) {
+            repository_link::releaseTexture(own);
+        }
     }
 }
 

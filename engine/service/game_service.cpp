@@ -83,6 +83,7 @@ int32_t TC_GAME::init(const std::string& newTitle) {
     g_random = new TC_RANDOM(0);
     // The sound device comes before the repository once it exists.
     g_repository = new TC_REPOSITORY();
+    g_repository->setTextureFactory(g_render);
     onReleaseResource.set(releaseResource);
     loopTimer_ = TC_TIMER(nullptr);
 

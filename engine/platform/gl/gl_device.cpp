@@ -240,7 +240,18 @@ void GlDevice::setBaseState() {
 }
 
 int GlDevice::beginScene() {
-    return context_ != nullptr ? 1 : 0;
+    if (context_ == nullptr) {
+        return 0;
+    }
+    // The window may have reached its full-screen size only after the last reset. (The
+    // driver's own buffers follow a new window size from the next present on.)
+    int w = 0;
+    int h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w != drawableWidth_ || h != drawableHeight_) {
+        applyViewport();
+    }
+    return 1;
 }
 
 void GlDevice::clear(uint32_t argb) {
