@@ -21,7 +21,7 @@ public:
     void setEnabled(bool value) override;
     float width() const override;
     float height() const override;
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 
@@ -53,7 +53,7 @@ public:
     void render() override;
     float width() const override { return frameWidth_; }
     float height() const override { return frameHeight_; }
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 

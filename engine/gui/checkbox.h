@@ -28,7 +28,7 @@ public:
     void render() override;
     float width() const override { return frameWidth_; }
     float height() const override { return frameHeight_; }
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
     bool isChecked() const override { return state_ == CHECKED; }
@@ -62,7 +62,7 @@ public:
     void render() override;
     float width() const override { return panel_ ? panel_->width() : 0.0f; }
     float height() const override { return panel_ ? panel_->height() : 0.0f; }
-    const void* drawKey() const override { return panelTexture_.get(); }
+    const void* drawKey() const override { return panelTexture_.key(); }
     void onAttach() override;
     void onDetach() override;
     bool isChecked() const override { return checked_; }

@@ -83,7 +83,8 @@ public:
     virtual void setEnabled(bool value);
     virtual float width() const { return 0.0f; }
     virtual float height() const { return 0.0f; }
-    // The texture the widget draws with, so that drawing can be grouped; null when none.
+    // Which texture the widget draws with (the same key for the same texture name, attached
+    // or not), so that drawing can be grouped; null when none.
     virtual const void* drawKey() const { return nullptr; }
     // Load and release textures and fonts.
     virtual void onAttach() {}

@@ -3,9 +3,30 @@
 #include "engine/graphics/render.h"
 #include "engine/resources/repository.h"
 
+#include <mutex>
+#include <set>
+
 namespace TAM {
 
-TS_GUI_TEXTURE::TS_GUI_TEXTURE(std::string name) : name_(std::move(name)) {}
+namespace {
+
+// One entry per texture name ever named by a widget; windows are built on the loading thread.
+const void* internName(const std::string& name) {
+    static std::mutex lock;
+    static std::set<std::string> names;
+    std::lock_guard<std::mutex> guard(lock);
+    return &*names.insert(name).first;
+}
+
+} // namespace
+
+TS_GUI_TEXTURE::TS_GUI_TEXTURE(std::string name)
+    : name_(std::move(name)), key_(internName(name_)) {}
+
+void TS_GUI_TEXTURE::setName(const std::string& name) {
+    name_ = name;
+    key_ = internName(name_);
+}
 
 TS_GUI_TEXTURE::~TS_GUI_TEXTURE() {
     release();

@@ -23,12 +23,16 @@ public:
     TS_TEXTURE* get() const;
     bool held() const { return held_; }
     const std::string& name() const { return name_; }
-    void setName(const std::string& name) { name_ = name; }
+    void setName(const std::string& name);
+    // The same for every texture of the same name, attached or not: what drawing is grouped
+    // by, so that a layout groups its widgets before its window is attached.
+    const void* key() const { return key_; }
     int32_t width() const;
     int32_t height() const;
 
 private:
     std::string name_;
+    const void* key_ = nullptr;
     TS_TEXTURE* texture_ = nullptr;
     bool held_ = false;
 };

@@ -19,7 +19,7 @@ public:
     void setSize(int32_t w, int32_t h) override;
     float width() const override { return sprite_ ? sprite_->width() : 0.0f; }
     float height() const override { return sprite_ ? sprite_->height() : 0.0f; }
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 
@@ -70,7 +70,7 @@ public:
     void render() override;
     float width() const override { return sprite_ ? sprite_->width() : 0.0f; }
     float height() const override { return sprite_ ? sprite_->height() : 0.0f; }
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 
@@ -88,7 +88,7 @@ public:
     void setSize(int32_t w, int32_t h) override;
     float width() const override { return static_cast<float>(width_); }
     float height() const override { return static_cast<float>(height_); }
-    const void* drawKey() const override { return textures_[4].get(); }
+    const void* drawKey() const override { return textures_[4].key(); }
     void onAttach() override;
     void onDetach() override;
 

@@ -16,7 +16,7 @@ public:
     void render() override;
     float width() const override;
     float height() const override;
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 
@@ -41,7 +41,7 @@ public:
     void render() override;
     float width() const override;
     float height() const override;
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 

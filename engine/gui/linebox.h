@@ -22,7 +22,7 @@ public:
     void render() override;
     float width() const override { return background_ ? background_->width() : 0.0f; }
     float height() const override { return background_ ? background_->height() : 0.0f; }
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 

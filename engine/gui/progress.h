@@ -45,7 +45,7 @@ public:
     void render() override;
     float width() const override { return frameWidth_; }
     float height() const override { return bar_ ? bar_->height() : 0.0f; }
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 
@@ -68,7 +68,7 @@ public:
     void render() override;
     float width() const override { return sprite_ ? sprite_->width() : 0.0f; }
     float height() const override { return sprite_ ? sprite_->height() : 0.0f; }
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
 
     int32_t frame() const { return frame_; }
 

@@ -20,7 +20,7 @@ public:
     void render() override;
     float width() const override { return trackWidth_; }
     float height() const override { return track_ ? track_->height() : 0.0f; }
-    const void* drawKey() const override { return trackTexture_.get(); }
+    const void* drawKey() const override { return trackTexture_.key(); }
     void onAttach() override;
     void onDetach() override;
 
@@ -72,7 +72,7 @@ public:
     gGuiEvent* onKeyDown() override;
     gGuiEvent* onMouseMove() override;
     void render() override;
-    const void* drawKey() const override { return texture_.get(); }
+    const void* drawKey() const override { return texture_.key(); }
     void onAttach() override;
     void onDetach() override;
 
