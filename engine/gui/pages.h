@@ -199,8 +199,10 @@ protected:
     void setGrid(int32_t cols, int32_t rows);
 
 private:
-    void onSlideStart() override;
-    void onPageChanged(int32_t page) override;
+    // Final: an owner's TIPagesDelegate operations have the same names, and a derived pager
+    // overriding them here would cut the pager off from its own page changes.
+    void onSlideStart() final;
+    void onPageChanged(int32_t page) final;
     // Sends to the items of the current page; answers the first that consumed it.
     G_PAGES_ITEM* sendToPage(int32_t code, int32_t key);
 
