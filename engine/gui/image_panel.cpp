@@ -88,6 +88,9 @@ gGuiEvent* TC_GUI_DRAGGABLE::onMouseMove() {
         if (movable) {
             setPosition(cursor.x - offset_.x, cursor.y - offset_.y, transform.position.z);
         }
+        // Kept up to date without events, so that a release away from a panel that stays put
+        // is no click.
+        hovered_ = hitArea_.contains(cursor.x, cursor.y);
         run(onGrab);
         return raise(GUI_EVENT_GRAB);
     }
