@@ -206,6 +206,16 @@ void GuiTest::typeKey(int key, char16_t ch) {
     platform().window()->inject(up);
 }
 
+int GuiTest::keyFor(char16_t ch) {
+    if (ch >= u'a' && ch <= u'z') {
+        return ch - u'a' + 'A';
+    }
+    if ((ch >= u'A' && ch <= u'Z') || (ch >= u'0' && ch <= u'9') || ch == u' ') {
+        return ch;
+    }
+    return 222;
+}
+
 void GuiTest::frame(uint32_t ms) {
     clock().advance(ms);
     timer->tick();

@@ -60,6 +60,10 @@ protected:
     void release(int key = TAM::VK_LBUTTON);
     // A key that types a character (the layout's translation arrives with the key press).
     void typeKey(int key, char16_t ch);
+    // The key that types a character on a plain layout: letters and digits their own codes,
+    // the space bar, and one of the punctuation keys for everything else (whose codes lie
+    // above the control keys').
+    static int keyFor(char16_t ch);
     // One frame: the clock moves on, the frame time is taken, the input frame ends and the
     // pending window events are delivered to the callbacks below; then onFrame runs.
     void frame(uint32_t ms = 125);

@@ -54,7 +54,7 @@ protected:
 
     void typeText(const std::u16string& text) {
         for (char16_t c : text) {
-            typeKey(c >= u'a' && c <= u'z' ? c - 32 : c, c);
+            typeKey(keyFor(c), c);
         }
         frame();
     }
