@@ -101,11 +101,11 @@ void applyTransform(TC_GUI_OBJECT& w, const char* value) {
 void applyCommon(TC_GUI_OBJECT& w, const pugi::xml_node& e) {
     pugi::xml_attribute enable = e.attribute("ENABLE");
     if (enable) {
-        w.setEnabled(parseBool(enable.as_string()));
+        w.setEnabled(readXmlBool(enable.as_string()));
     }
     pugi::xml_attribute visibility = e.attribute("VISIBLE");
     if (visibility) {
-        w.setVisible(parseBool(visibility.as_string()));
+        w.setVisible(readXmlBool(visibility.as_string()));
     }
     if (pugi::xml_node t = e.child("TRANSFORM")) {
         applyTransform(w, t.child_value());
@@ -148,8 +148,8 @@ TC_GUI_OBJECT* buildLabel(const pugi::xml_node& e) {
     if (has(e, "TEXT")) {
         w->setText(text(e, "TEXT"));
     }
-    uint32_t color = w->color().argb;
-    if (has(e, "FONT_COLOR") && parseDecimalColor(text(e, "FONT_COLOR"), color)) {
+    TS_COLOR color = w->color();
+    if (has(e, "FONT_COLOR") && readColor(text(e, "FONT_COLOR"), color)) {
         w->setColor(color);
     }
     applyCommon(*w, e);
@@ -178,7 +178,7 @@ TC_GUI_OBJECT* buildWideLabel(const pugi::xml_node& e) {
         w->setHotSpot(e.attribute("HOT_SPOT").as_int());
     }
     if (has(e, "FONT_COLOR")) {
-        w->setColor(parseHexColor(text(e, "FONT_COLOR")));
+        w->setColor(readHexColor(text(e, "FONT_COLOR")));
     }
     applyCommon(*w, e);
     if (has(e, "LINE_SPACE")) {
@@ -194,7 +194,7 @@ TC_GUI_OBJECT* buildImage(const pugi::xml_node& e) {
     if (!hasAll(e, {"ID", "TEXTURE"})) {
         return nullptr;
     }
-    int32_t hotSpot = has(e, "HOT_SPOT") ? hotSpotCode(text(e, "HOT_SPOT")) : HS_MID;
+    int32_t hotSpot = has(e, "HOT_SPOT") ? hotSpotFromName(text(e, "HOT_SPOT")) : HS_MID;
     auto* w = new TC_GUI_IMAGE(e.attribute("ID").as_int(), text(e, "TEXTURE"), hotSpot);
     applyCommon(*w, e);
     return w;
@@ -206,7 +206,7 @@ TC_GUI_OBJECT* buildButton5(const pugi::xml_node& e) {
     }
     auto* w = new TC_GUI_BUTTON5(e.attribute("ID").as_int(), text(e, "TEXTURE"));
     applyCommon(*w, e);
-    if (has(e, "ENABLE") && !parseBool(text(e, "ENABLE"))) {
+    if (has(e, "ENABLE") && !readXmlBool(text(e, "ENABLE"))) {
         w->setDisabledState();
     }
     return w;
@@ -238,7 +238,7 @@ TC_GUI_OBJECT* buildPanel(const pugi::xml_node& e) {
     }
     auto* w = new TC_GUI_PANEL(e.attribute("ID").as_int(), text(e, "TEXTURE"));
     if (has(e, "MOVABLE")) {
-        w->movable = parseBool(text(e, "MOVABLE"));
+        w->movable = readXmlBool(text(e, "MOVABLE"));
     }
     applyCommon(*w, e);
     readGrabScripts(*w, e, {"GRAB"});
@@ -257,7 +257,7 @@ TC_GUI_OBJECT* buildPanel9(const pugi::xml_node& e) {
     }
     auto* w = new TC_GUI_PANEL9(e.attribute("ID").as_int(), textures);
     if (has(e, "MOVABLE")) {
-        w->movable = parseBool(text(e, "MOVABLE"));
+        w->movable = readXmlBool(text(e, "MOVABLE"));
     }
     applyCommon(*w, e);
     readGrabScripts(*w, e, {"GRAB", "DOWN", "UP", "ENTER", "LEAVE"});
@@ -302,8 +302,8 @@ TC_GUI_OBJECT* buildLinebox(const pugi::xml_node& e) {
     if (has(e, "CARRY_BLINK_TIME")) {
         w->setBlinkTime(e.attribute("CARRY_BLINK_TIME").as_float());
     }
-    uint32_t color = w->fontColor().argb;
-    if (has(e, "FONT_COLOR") && parseDecimalColor(text(e, "FONT_COLOR"), color)) {
+    TS_COLOR color = w->fontColor();
+    if (has(e, "FONT_COLOR") && readColor(text(e, "FONT_COLOR"), color)) {
         w->setFontColor(color);
     }
     if (has(e, "ALIGNMENT")) {
@@ -345,12 +345,12 @@ TC_GUI_OBJECT* buildListbox(const pugi::xml_node& e) {
     if (has(e, "UPPER_MARGIN")) {
         w->setUpperMargin(e.attribute("UPPER_MARGIN").as_int());
     }
-    uint32_t color = w->fontColor().argb;
-    if (has(e, "FONT_COLOR") && parseDecimalColor(text(e, "FONT_COLOR"), color)) {
+    TS_COLOR color = w->fontColor();
+    if (has(e, "FONT_COLOR") && readColor(text(e, "FONT_COLOR"), color)) {
         w->setFontColor(color);
     }
-    color = w->selectedColor().argb;
-    if (has(e, "FONT_SELECTED_COLOR") && parseDecimalColor(text(e, "FONT_SELECTED_COLOR"), color)) {
+    color = w->selectedColor();
+    if (has(e, "FONT_SELECTED_COLOR") && readColor(text(e, "FONT_SELECTED_COLOR"), color)) {
         w->setSelectedColor(color);
     }
     if (has(e, "ROW_TEXTURE")) {

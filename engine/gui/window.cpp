@@ -80,7 +80,7 @@ void G_WINDOW::readAttributes(const pugi::xml_node& e) {
         delayShow_ = a.as_float();
     }
     if (pugi::xml_attribute a = e.attribute("_modal")) {
-        modal_ = gui_values::parseBool(a.as_string());
+        modal_ = readXmlBool(a.as_string());
     }
     if (pugi::xml_attribute a = e.attribute("layer")) {
         layer_ = a.as_uint();
@@ -105,14 +105,9 @@ void G_WINDOW::readBackground(const pugi::xml_node& element) {
     if (!node) {
         return;
     }
-    uint32_t color = startColor_.argb;
-    if (gui_values::parseDecimalColor(node.attribute("START_COLOR").as_string(), color)) {
-        startColor_ = color;
-    }
-    color = endColor_.argb;
-    if (gui_values::parseDecimalColor(node.attribute("END_COLOR").as_string(), color)) {
-        endColor_ = color;
-    }
+    // Fewer than four numbers leave a colour as it was.
+    readColor(node.attribute("START_COLOR").as_string(), startColor_);
+    readColor(node.attribute("END_COLOR").as_string(), endColor_);
     TS_GUI_DOCUMENT description(node.child_value());
     if (!description) {
         return; // a missing picture is skipped

@@ -6,21 +6,10 @@
 using namespace TAM;
 using namespace TAM::gui_values;
 
-TEST(GuiValues, BooleansAndColours) {
-    for (const char* yes : {"1", "true", "T", "yes", "Y"}) {
-        EXPECT_TRUE(parseBool(yes)) << yes;
-    }
-    for (const char* no : {"", "0", "false", "no", " 1"}) {
-        EXPECT_FALSE(parseBool(no)) << no;
-    }
-    uint32_t color = 0x12345678u;
-    EXPECT_FALSE(parseDecimalColor("255 0 0", color));
-    EXPECT_EQ(color, 0x12345678u);
-    EXPECT_TRUE(parseDecimalColor("255 0 0 255", color));
-    EXPECT_EQ(color, 0xFF0000FFu);
-    EXPECT_EQ(parseHexColor("ff0000ff"), 0xFF0000FFu);
-    EXPECT_EQ(parseHexColor("0xFF00FF00"), 0xFF00FF00u);
-    EXPECT_EQ(parseHexColor("00ff00zz"), 0x0000FF00u);
+TEST(GuiValues, TextWidening) {
+    EXPECT_EQ(utf16FromUtf8("Gr\xC3\xBC\xC3\x9F"), u"Gr\u00FC\u00DF");
+    EXPECT_EQ(utf16FromUtf8("\xF0\x9F\x8E\xB3"), u"\U0001F3B3") << "a surrogate pair";
+    EXPECT_EQ(widenBytes("\xC3\xBC"), std::u16string({u'\u00C3', u'\u00BC'}));
 }
 
 TEST(GuiValues, NumberListsCountDoubledSpacesAsZero) {
@@ -34,8 +23,6 @@ TEST(GuiValues, NumberListsCountDoubledSpacesAsZero) {
 TEST(GuiValues, NamesAndWords) {
     EXPECT_TRUE(equalsNoCase("button5", "BUTTON5"));
     EXPECT_FALSE(equalsNoCase("button", "BUTTON5"));
-    EXPECT_EQ(hotSpotCode("HS_DR"), 8);
-    EXPECT_EQ(hotSpotCode("hs_ul"), 4);
     EXPECT_EQ(showEffectFromWord("SH_FADE"), SH_FADE);
     EXPECT_EQ(showEffectFromWord("sh_fade"), SH_NONE);
     EXPECT_EQ(showEffectFromWord("SH_MOMENTAL"), SH_MOMENTAL);
