@@ -297,13 +297,23 @@ gGuiEvent* TC_BASESLIDER::onKeyUp() {
     return nullptr;
 }
 
-void TC_BASESLIDER::drawPiece(int32_t frame, float s, float length) {
+void TC_BASESLIDER::drawPiece(int32_t frame, float s, float length, bool reversed) {
     if (!piece_ || length <= 0.0f) {
         return;
     }
     showStripFrame(*piece_.quad, frames_, frame, length, frameHeight_);
+    if (piece_.quad->texture != nullptr && piece_.quad->texture->width > 0) {
+        // Track pieces join edge to edge: each keeps half a texel away from its neighbours in
+        // the strip, which filtering would otherwise blend into the joins.
+        float half = 0.5f / static_cast<float>(piece_.quad->texture->width);
+        float u0 = static_cast<float>(frame) / static_cast<float>(frames_);
+        float u1 = static_cast<float>(frame + 1) / static_cast<float>(frames_);
+        piece_.quad->setSubRegion(u0 + half, 0.0f, u1 - half, 1.0f);
+    }
     piece_.quad->setHotSpot(HS_MID);
     piece_.transform.position = {start_.x + direction_.x * s, start_.y + direction_.y * s, 0.0f};
+    float angle = std::atan2(direction_.y, direction_.x);
+    piece_.transform.rotation.z = reversed ? angle + static_cast<float>(M_PI) : angle;
     piece_.draw();
 }
 
@@ -352,7 +362,8 @@ void TC_GUI_SLIDER13::renderTrack() {
     float from = fillStart();
     float to = fillEnd();
     drawPiece(12, (from + to) / 2, to - from);
-    drawPiece(9, f * (b - 0.5f), f);
+    bool empty = value() <= minimum();
+    drawPiece(empty ? 11 : 9, f * (b - 0.5f), f, empty);
     drawPiece(11, length - f * (b - 0.5f), f);
 }
 

@@ -103,8 +103,8 @@ protected:
     // The track under the buttons and the runner.
     virtual void renderTrack() = 0;
     // Draws frame i of the strip centred at distance s along the segment, stretched to
-    // length pixels along it.
-    void drawPiece(int32_t frame, float s, float length);
+    // length pixels along it; reversed turns it half a turn.
+    void drawPiece(int32_t frame, float s, float length, bool reversed = false);
     // Where the runner sits for a value, as a distance from the start.
     float distanceOf(float value) const;
 
@@ -143,9 +143,10 @@ protected:
     void renderTrack() override;
 };
 
-// Frames 9 to 12: the left end of the track, the empty track, the right end, the filled
-// track. The filled part runs from the middle of the left end to the runner's centre, under
-// both ends.
+// Frames 9 to 12: the left end of the track, filled; the empty track; the right end, empty;
+// the filled track. The filled part runs from the middle of the left end to the runner's
+// centre, under both ends. At MIN nothing is filled, and the left end is the right end turned
+// half a turn.
 class TC_GUI_SLIDER13 : public TC_BASESLIDER {
 public:
     TC_GUI_SLIDER13(int32_t id, const std::string& texture, const Settings& settings)

@@ -350,7 +350,7 @@ TEST_F(WidgetsTest, Slider13FillsTheTrackUpToTheRunner) {
     // Empty track, fill, both ends, two buttons, runner.
     ASSERT_EQ(quads.size(), 7u);
     const DrawnQuad& fill = quads[1];
-    EXPECT_NEAR(fill.u0, 12.0f / 13.0f, 1e-5);
+    EXPECT_NEAR(fill.u0, 12.0f / 13.0f, 0.005);
     float runner = 105.0f + 15.0f + 50.0f * 2.6f;
     EXPECT_FLOAT_EQ(fill.left, 105.0f + 20.0f) << "from the middle of the left end";
     EXPECT_FLOAT_EQ(fill.right, runner);
@@ -368,7 +368,7 @@ TEST_F(WidgetsTest, Slider12TrackPieces) {
     EXPECT_FLOAT_EQ(quads[0].centreX(), 105.0f + 20.0f);      // frame 9 at f x (1.5 - 0.5)
     EXPECT_FLOAT_EQ(quads[1].centreX(), 395.0f - 20.0f);      // frame 11
     EXPECT_FLOAT_EQ(quads[2].width(), 290.0f - 60.0f + 2.0f); // frame 10 between them
-    EXPECT_NEAR(quads[2].u0, 10.0f / 12.0f, 1e-5);
+    EXPECT_NEAR(quads[2].u0, 10.0f / 12.0f, 0.005);
 }
 
 // -- check boxes ----------------------------------------------------------------------------
