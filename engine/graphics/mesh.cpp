@@ -94,43 +94,31 @@ TC_QUAD::TC_QUAD(TS_TEXTURE* whole, TS_TRANSFORM3* given) : TC_QUAD() {
     }
 }
 
-TC_QUAD::TC_QUAD(const TC_QUAD& other) : TC_MESH(other) {
+TC_QUAD::TC_QUAD(const TC_QUAD& other) : TC_MESH(other) { copyFrom(other); }
+
+TC_QUAD& TC_QUAD::operator=(const TC_QUAD& other) {
+    if (this != &other) {
+        TC_MESH::operator=(other);
+        copyFrom(other);
+    }
+    return *this;
+}
+
+TC_QUAD::~TC_QUAD() = default;
+
+void TC_QUAD::copyFrom(const TC_QUAD& other) {
     storage_ = other.storage_;
     region_ = other.region_;
     width_ = other.width_;
     height_ = other.height_;
     initStorage();
-    ownsTransform_ = false;
-    transform = other.transform;
-    if (other.ownsTransform_ && other.transform != nullptr) {
-        transform = new TS_TRANSFORM3(*other.transform);
-        ownsTransform_ = true;
-    }
-}
-
-TC_QUAD& TC_QUAD::operator=(const TC_QUAD& other) {
-    if (this == &other) {
-        return *this;
-    }
-    TC_QUAD copy(other);
+    // An owned transform is copied into the copy; a borrowed one is shared.
+    ownsTransform_ = other.ownsTransform_;
     if (ownsTransform_) {
-        delete transform;
-    }
-    TC_MESH::operator=(copy);
-    storage_ = copy.storage_;
-    region_ = copy.region_;
-    width_ = copy.width_;
-    height_ = copy.height_;
-    initStorage();
-    ownsTransform_ = copy.ownsTransform_;
-    transform = copy.transform;
-    copy.ownsTransform_ = false;
-    return *this;
-}
-
-TC_QUAD::~TC_QUAD() {
-    if (ownsTransform_) {
-        delete transform;
+        ownTransform_ = other.ownTransform_;
+        transform = &ownTransform_;
+    } else {
+        transform = other.transform;
     }
 }
 
@@ -142,15 +130,13 @@ void TC_QUAD::initStorage() {
 }
 
 void TC_QUAD::useTransform(TS_TRANSFORM3* given) {
-    if (ownsTransform_) {
-        delete transform;
-        ownsTransform_ = false;
-    }
     if (given != nullptr) {
         transform = given;
+        ownsTransform_ = false;
         return;
     }
-    transform = new TS_TRANSFORM3;
+    ownTransform_ = TS_TRANSFORM3{};
+    transform = &ownTransform_;
     ownsTransform_ = true;
 }
 

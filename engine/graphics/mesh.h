@@ -97,10 +97,13 @@ public:
 
 private:
     void initStorage();
+    void copyFrom(const TC_QUAD& other);
     void useTransform(TS_TRANSFORM3* given);
     void placeVertices();
 
     std::array<TS_VERTEX, 4> storage_{};
+    // The transform a quad makes for itself lives inside it, next to its vertices.
+    TS_TRANSFORM3 ownTransform_;
     bool ownsTransform_ = false;
     TS_IMAGE_REGION region_;
     float width_ = 0.0f;

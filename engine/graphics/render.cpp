@@ -3,8 +3,12 @@
 #include "engine/platform/png_image.h"
 
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace TAM {
 
@@ -290,10 +294,14 @@ TS_TEXTURE* TC_RENDER::loadTextureFromMemory(const uint8_t* bytes, size_t size, 
 }
 
 TS_TEXTURE* TC_RENDER::loadTexture(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
     std::vector<uint8_t> bytes;
-    if (file) {
-        bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        uint8_t chunk[65536];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        }
+        std::fclose(file);
     }
     return loadTextureFromMemory(bytes.data(), bytes.size(), path.c_str());
 }
@@ -401,10 +409,6 @@ void TC_RENDER::uploadPendingFor(TS_TEXTURE* texture) {
 
 // -- batching ---------------------------------------------------------------------------------
 
-void TC_RENDER::setObjectTransform(const TS_TRANSFORM3& transform) {
-    objectMatrix_ = transform.matrix();
-}
-
 void TC_RENDER::bind(TS_TEXTURE* texture) {
     platform::TextureId id = 0;
     if (texture != nullptr && (currentState_ & RS_TEXTURED) != 0) {
@@ -446,23 +450,71 @@ void TC_RENDER::applyState(uint32_t state) {
     currentState_ = state;
 }
 
+namespace {
+
+// Positions move by the affine part of the matrix; normals, colours and texture coordinates are
+// copied. Inlined with a constant count for quads, the hot case.
+#if defined(__SSE2__)
+inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
+                         TS_VERTEX* __restrict out, int32_t count) {
+    // One row of the matrix per input coordinate, four output coordinates at a time; the
+    // sums run in the same order as the scalar form, so both give the same floats.
+    const __m128 r0 = _mm_loadu_ps(m);
+    const __m128 r1 = _mm_loadu_ps(m + 4);
+    const __m128 r2 = _mm_loadu_ps(m + 8);
+    const __m128 r3 = _mm_loadu_ps(m + 12);
+    for (int32_t i = 0; i < count; ++i) {
+        __m128 p = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(in[i].x), r0),
+                              _mm_mul_ps(_mm_set1_ps(in[i].y), r1));
+        p = _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(_mm_set1_ps(in[i].z), r2)), r3);
+        // The fourth lane lands on nx, which the copy below puts right.
+        _mm_storeu_ps(&out[i].x, p);
+        std::memcpy(&out[i].nx, &in[i].nx, sizeof(TS_VERTEX) - offsetof(TS_VERTEX, nx));
+    }
+}
+#else
+inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
+                         TS_VERTEX* __restrict out, int32_t count) {
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    for (int32_t i = 0; i < count; ++i) {
+        const float x = in[i].x;
+        const float y = in[i].y;
+        const float z = in[i].z;
+        TS_VERTEX& o = out[i];
+        o.x = x * m0 + y * m4 + z * m8 + m12;
+        o.y = x * m1 + y * m5 + z * m9 + m13;
+        o.z = x * m2 + y * m6 + z * m10 + m14;
+        std::memcpy(&o.nx, &in[i].nx, sizeof(TS_VERTEX) - offsetof(TS_VERTEX, nx));
+    }
+}
+#endif
+
+// Indices shifted past the vertices the batch held before; false when one points past the
+// call's own vertices. Inlined with a constant count for quads.
+inline bool appendIndices(const uint16_t* __restrict in, uint16_t* __restrict out,
+                          int32_t count, uint16_t base, int32_t vertexCount) {
+    bool outside = false;
+    for (int32_t i = 0; i < count; ++i) {
+        outside |= in[i] >= vertexCount;
+        out[i] = static_cast<uint16_t>(in[i] + base);
+    }
+    return !outside;
+}
+
+} // namespace
+
 int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t state,
                         int32_t vertexCount, const uint16_t* indices, int32_t indexCount) {
     if (!device_ || vertices == nullptr || vertexCount <= 0 || vertexCount > kBatchVertices ||
         indexCount < 0 || indexCount > kBatchIndices || (indexCount > 0 && indices == nullptr)) {
         return -1;
     }
-    for (int32_t i = 0; i < indexCount; ++i) {
-        if (indices[i] >= vertexCount) {
-            return -1;
-        }
-    }
-    bool indexed = indexCount > 0;
-    bool batchIndexed = batchIndexCount_ > 0;
+    const bool indexed = indexCount > 0;
     if (((state ^ currentState_) & RS_COMPARED) != 0 || texture != currentTexture_ ||
         batchVertexCount_ + vertexCount > kBatchVertices ||
         batchIndexCount_ + indexCount > kBatchIndices ||
-        (batchVertexCount_ > 0 && indexed != batchIndexed)) {
+        (batchVertexCount_ > 0 && indexed != (batchIndexCount_ > 0))) {
         // A batch is drawn whole, either indexed or not, so a call of the other kind starts a
         // new one as well.
         flush();
@@ -470,22 +522,24 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
         currentTexture_ = texture;
         bind(texture);
     }
-    const float* m = objectMatrix_.m;
-    TS_VERTEX* out = batchVertices_.get() + batchVertexCount_;
-    for (int32_t i = 0; i < vertexCount; ++i) {
-        const TS_VERTEX& v = vertices[i];
-        out[i] = v;
-        out[i].x = v.x * m[0] + v.y * m[4] + v.z * m[8] + m[12];
-        out[i].y = v.x * m[1] + v.y * m[5] + v.z * m[9] + m[13];
-        out[i].z = v.x * m[2] + v.y * m[6] + v.z * m[10] + m[14];
-    }
     if (indexed) {
+        // Written before they count: a call with an index past its own vertices is refused and
+        // leaves the batch as it was.
         uint16_t* outIndex = batchIndices_.get() + batchIndexCount_;
-        auto base = static_cast<uint16_t>(batchVertexCount_);
-        for (int32_t i = 0; i < indexCount; ++i) {
-            outIndex[i] = static_cast<uint16_t>(indices[i] + base);
+        const auto base = static_cast<uint16_t>(batchVertexCount_);
+        bool inside = indexCount == 6
+                          ? appendIndices(indices, outIndex, 6, base, vertexCount)
+                          : appendIndices(indices, outIndex, indexCount, base, vertexCount);
+        if (!inside) {
+            return -1;
         }
         batchIndexCount_ += indexCount;
+    }
+    TS_VERTEX* out = batchVertices_.get() + batchVertexCount_;
+    if (vertexCount == 4) {
+        moveVertices(objectMatrix_.m, vertices, out, 4);
+    } else {
+        moveVertices(objectMatrix_.m, vertices, out, vertexCount);
     }
     batchVertexCount_ += vertexCount;
     return 1;

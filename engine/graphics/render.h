@@ -67,7 +67,9 @@ public:
     size_t textureCount() const;
 
     // The object matrix applied to every vertex handed to draw.
-    void setObjectTransform(const TS_TRANSFORM3& transform);
+    void setObjectTransform(const TS_TRANSFORM3& transform) {
+        transform.writeMatrix(objectMatrix_);
+    }
     void setObjectMatrix(const TS_MATRIX& matrix) { objectMatrix_ = matrix; }
     const TS_MATRIX& objectMatrix() const { return objectMatrix_; }
     // Appends to the batch (flushing first when the texture or state differs or the batch is

@@ -77,6 +77,12 @@ TS_VECTOR3 transformPoint(const TS_MATRIX& m, float x, float y, float z) {
 }
 
 TS_MATRIX TS_TRANSFORM3::matrix() const {
+    TS_MATRIX r;
+    writeMatrix(r);
+    return r;
+}
+
+void TS_TRANSFORM3::writeMatrix(TS_MATRIX& out) const {
     // The common case (turned about z only) is written out: it is the cost of every sprite.
     if (rotation.x == 0.0f && rotation.y == 0.0f) {
         float c = 1.0f;
@@ -85,25 +91,35 @@ TS_MATRIX TS_TRANSFORM3::matrix() const {
             c = std::cos(rotation.z);
             s = std::sin(rotation.z);
         }
-        TS_MATRIX r;
-        r.m[0] = scale.x * c;
-        r.m[1] = scale.x * s;
-        r.m[4] = -scale.y * s;
-        r.m[5] = scale.y * c;
-        r.m[10] = scale.z;
-        float hx = -hotSpot.x;
-        float hy = -hotSpot.y;
-        r.m[12] = hx * r.m[0] + hy * r.m[4] + position.x;
-        r.m[13] = hx * r.m[1] + hy * r.m[5] + position.y;
-        r.m[14] = position.z;
-        return r;
+        const float a = scale.x * c;
+        const float b = scale.x * s;
+        const float d = -scale.y * s;
+        const float e = scale.y * c;
+        float* m = out.m;
+        m[0] = a;
+        m[1] = b;
+        m[2] = 0.0f;
+        m[3] = 0.0f;
+        m[4] = d;
+        m[5] = e;
+        m[6] = 0.0f;
+        m[7] = 0.0f;
+        m[8] = 0.0f;
+        m[9] = 0.0f;
+        m[10] = scale.z;
+        m[11] = 0.0f;
+        m[12] = position.x - hotSpot.x * a - hotSpot.y * d;
+        m[13] = position.y - hotSpot.x * b - hotSpot.y * e;
+        m[14] = position.z;
+        m[15] = 1.0f;
+        return;
     }
     TS_MATRIX r = matrixMultiply(matrixTranslation(-hotSpot.x, -hotSpot.y, 0.0f),
                                  matrixScaling(scale.x, scale.y, scale.z));
     r = matrixMultiply(r, matrixRotationZ(rotation.z));
     r = matrixMultiply(r, matrixRotationY(rotation.y));
     r = matrixMultiply(r, matrixRotationX(rotation.x));
-    return matrixMultiply(r, matrixTranslation(position.x, position.y, position.z));
+    out = matrixMultiply(r, matrixTranslation(position.x, position.y, position.z));
 }
 
 TS_TRANSFORM3 TS_TRANSFORM3::world(bool withoutPosition, bool withoutRotation,

@@ -45,6 +45,8 @@ struct TS_TRANSFORM3 {
 
     // Move by minus the hot spot (x, y), scale, rotate about z, y, then x, move by position.
     TS_MATRIX matrix() const;
+    // The same, written into out (the renderer's object matrix, without a copy).
+    void writeMatrix(TS_MATRIX& out) const;
     // This transform with its parents applied; the switches leave a component of the parents
     // out. The result has no parent.
     TS_TRANSFORM3 world(bool withoutPosition = false, bool withoutRotation = false,

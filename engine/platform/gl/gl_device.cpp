@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <epoxy/gl.h>
 #include <string>
 
@@ -12,42 +13,42 @@ namespace TAM::platform {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 330 core
+// The one shader pair, compiled once for each combination of texturing, point sprites and
+// lighting that is used: a branch on a uniform costs the software rasteriser on every pixel.
+const char* const kVertexShader = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
 layout(location = 3) in vec2 a_uv;
 uniform mat4 u_clip;
-uniform bool u_lighting;
 out vec4 v_color;
 out vec2 v_uv;
 void main() {
     gl_Position = u_clip * vec4(a_position, 1.0);
     gl_PointSize = 1.0;
     vec4 color = a_color;
-    if (u_lighting) {
-        // One white light shining from the viewer into the picture; normals as given.
-        color.rgb *= clamp(dot(a_normal, vec3(0.0, 0.0, 1.0)), 0.0, 1.0);
-    }
+#ifdef LIGHTING
+    // One white light shining from the viewer into the picture; normals as given.
+    color.rgb *= clamp(dot(a_normal, vec3(0.0, 0.0, 1.0)), 0.0, 1.0);
+#endif
     v_color = color;
     v_uv = a_uv;
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const kFragmentShader = R"(
 in vec4 v_color;
 in vec2 v_uv;
 uniform sampler2D u_texture;
-uniform bool u_textured;
-uniform bool u_pointSprite;
 out vec4 o_color;
 void main() {
-    if (u_textured) {
-        vec2 uv = u_pointSprite ? gl_PointCoord : v_uv;
-        o_color = texture(u_texture, uv) * v_color;
-    } else {
-        o_color = v_color;
-    }
+#if defined(POINT_SPRITE)
+    o_color = texture(u_texture, gl_PointCoord) * v_color;
+#elif defined(TEXTURED)
+    o_color = texture(u_texture, v_uv) * v_color;
+#else
+    o_color = v_color;
+#endif
 }
 )";
 
@@ -66,9 +67,11 @@ Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
     return r;
 }
 
-unsigned compile(GLenum kind, const char* source) {
+unsigned compile(GLenum kind, const std::string& defines, const char* body) {
+    std::string source = "#version 330 core\n" + defines + body;
+    const char* text = source.c_str();
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -111,7 +114,9 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(1, &indexBuffer_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
+    for (Program& p : programs_) {
+        glDeleteProgram(p.id);
+    }
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
 
@@ -125,7 +130,7 @@ int GlDevice::init() {
         return -112;
     }
     context_ = context;
-    if (epoxy_gl_version() < 33 || !buildProgram()) {
+    if (epoxy_gl_version() < 33 || !useProgram(programIndex())) {
         echoToStderr("OpenGL", "OpenGL 3.3 core is needed");
         return -112;
     }
@@ -168,29 +173,65 @@ int GlDevice::init() {
     return 1;
 }
 
-bool GlDevice::buildProgram() {
-    unsigned vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    unsigned fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+int GlDevice::programIndex() const {
+    int kind = bound_ == 0 ? 0 : pointSprite_ ? 2 : 1;
+    return kind + (lighting_ ? 3 : 0);
+}
+
+bool GlDevice::buildProgram(int index) {
+    std::string defines;
+    if (index % 3 == 1) {
+        defines += "#define TEXTURED\n";
+    } else if (index % 3 == 2) {
+        defines += "#define TEXTURED\n#define POINT_SPRITE\n";
+    }
+    if (index >= 3) {
+        defines += "#define LIGHTING\n";
+    }
+    unsigned vs = compile(GL_VERTEX_SHADER, defines, kVertexShader);
+    unsigned fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader);
     if (vs == 0 || fs == 0) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
+    Program& p = programs_[index];
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
     GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
+        glDeleteProgram(p.id);
+        p.id = 0;
         return false;
     }
-    glUseProgram(program_);
-    clipLocation_ = glGetUniformLocation(program_, "u_clip");
-    texturedLocation_ = glGetUniformLocation(program_, "u_textured");
-    lightingLocation_ = glGetUniformLocation(program_, "u_lighting");
-    pointSpriteLocation_ = glGetUniformLocation(program_, "u_pointSprite");
-    glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+    p.clip = glGetUniformLocation(p.id, "u_clip");
+    p.clipVersion = 0;
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "u_texture"), 0);
+    current_ = index;
+    return true;
+}
+
+bool GlDevice::useProgram(int index) {
+    Program& p = programs_[index];
+    if (p.id == 0) {
+        if (p.failed || !buildProgram(index)) {
+            p.failed = true;
+            return false;
+        }
+    } else if (current_ != index) {
+        glUseProgram(p.id);
+        current_ = index;
+    }
+    if (p.clipVersion != clipVersion_) {
+        glUniformMatrix4fv(p.clip, 1, GL_FALSE, clip_.m);
+        p.clipVersion = clipVersion_;
+    }
     return true;
 }
 
@@ -233,7 +274,7 @@ void GlDevice::setBaseState() {
     glEnable(GL_PROGRAM_POINT_SIZE);
     glDisable(GL_MULTISAMPLE);
     glDisable(GL_LINE_SMOOTH);
-    glUniform1i(lightingLocation_, 0);
+    lighting_ = false;
     setFilter(Filter::Linear);
     setWrap(false, false);
     bindTexture(0);
@@ -243,6 +284,8 @@ int GlDevice::beginScene() {
     if (context_ == nullptr) {
         return 0;
     }
+    // Another context (SDL's own renderer, a tool) may have been made current since.
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // The window may have reached its full-screen size only after the last reset. (The
     // driver's own buffers follow a new window size from the next present on.)
     int w = 0;
@@ -322,11 +365,6 @@ void GlDevice::bindTexture(TextureId texture) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     bound_ = texture;
-    bool textured = texture != 0;
-    if (textured != textured_) {
-        textured_ = textured;
-        glUniform1i(texturedLocation_, textured ? 1 : 0);
-    }
 }
 
 void GlDevice::setBlend(bool enabled, bool additive) {
@@ -358,7 +396,7 @@ void GlDevice::setDepthTest(bool enabled) {
 }
 
 void GlDevice::setLighting(bool enabled) {
-    glUniform1i(lightingLocation_, enabled ? 1 : 0);
+    lighting_ = enabled;
 }
 
 void GlDevice::setWrap(bool repeatU, bool repeatV) {
@@ -408,8 +446,8 @@ void GlDevice::updateClipMatrix() {
     Matrix4 depthToGl;
     depthToGl.m[10] = 2.0f;
     depthToGl.m[14] = -1.0f;
-    Matrix4 clip = multiply(multiply(multiply(world_, view_), projection_), depthToGl);
-    glUniformMatrix4fv(clipLocation_, 1, GL_FALSE, clip.m);
+    clip_ = multiply(multiply(multiply(world_, view_), projection_), depthToGl);
+    ++clipVersion_;
     clipDirty_ = false;
 }
 
@@ -422,26 +460,48 @@ void GlDevice::draw(Primitive primitive, const Vertex* vertices, int vertexCount
     if (clipDirty_) {
         updateClipMatrix();
     }
-    bool sprite = primitive == Primitive::PointSprites;
-    if (sprite != pointSprite_) {
-        pointSprite_ = sprite;
-        glUniform1i(pointSpriteLocation_, sprite ? 1 : 0);
+    pointSprite_ = primitive == Primitive::PointSprites;
+    if (!useProgram(programIndex())) {
+        return;
     }
-    // Orphaning the buffer lets the driver hand out fresh storage instead of waiting for the
-    // draws still reading the old one.
-    glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)),
-                    vertices);
-    GLenum mode = glPrimitive(primitive);
-    if (indexCount > 0) {
+    // Batches are appended behind each other without waiting for the draws still reading the
+    // buffers; when one no longer fits, the buffers are discarded (the driver hands out fresh
+    // storage) and filling starts again at the front.
+    if (vertexCursor_ + vertexCount > kVertexCapacity ||
+        indexCursor_ + indexCount > kIndexCapacity) {
+        glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(uint16_t), nullptr,
                      GL_STREAM_DRAW);
-        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), indices);
-        glDrawElements(mode, indexCount, GL_UNSIGNED_SHORT, nullptr);
-    } else {
-        glDrawArrays(mode, 0, vertexCount);
+        vertexCursor_ = 0;
+        indexCursor_ = 0;
     }
+    const GLbitfield append =
+        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    void* target =
+        glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexCursor_ * sizeof(Vertex)),
+                         static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), append);
+    if (target == nullptr) {
+        return;
+    }
+    std::memcpy(target, vertices, static_cast<size_t>(vertexCount) * sizeof(Vertex));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    GLenum mode = glPrimitive(primitive);
+    if (indexCount > 0) {
+        const auto offset = static_cast<GLintptr>(indexCursor_ * sizeof(uint16_t));
+        target = glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, offset,
+                                  static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), append);
+        if (target == nullptr) {
+            return;
+        }
+        std::memcpy(target, indices, static_cast<size_t>(indexCount) * sizeof(uint16_t));
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+        glDrawElementsBaseVertex(mode, indexCount, GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<void*>(offset), vertexCursor_);
+        indexCursor_ += indexCount;
+    } else {
+        glDrawArrays(mode, vertexCursor_, vertexCount);
+    }
+    vertexCursor_ += vertexCount;
 }
 
 std::vector<uint32_t> GlDevice::readPixels(int x, int y, int width, int height) {

@@ -1,9 +1,11 @@
 #pragma once
-// The OpenGL 3.3 core graphics device over an SDL window: one shader pair, one dynamic vertex
-// buffer of 8192 vertices with its index buffer, one sampler for the filter and wrap settings.
-// Every call is made on the thread that created the device.
+// The OpenGL 3.3 core graphics device over an SDL window: one shader pair (compiled for the
+// texturing and lighting in use), one dynamic vertex buffer of 8192 vertices with its index
+// buffer, one sampler for the filter and wrap settings. Every call is made on the thread that
+// created the device.
 #include "engine/platform/graphics_device.h"
 
+#include <cstdint>
 #include <vector>
 
 struct SDL_Window;
@@ -54,7 +56,16 @@ public:
     bool hasAnisotropy() const { return maxAnisotropy_ > 1.0f; }
 
 private:
-    bool buildProgram();
+    // Programs by texturing (none, textured, point sprite) and lighting.
+    struct Program {
+        unsigned id = 0;
+        int clip = -1;
+        uint64_t clipVersion = 0;
+        bool failed = false;
+    };
+    int programIndex() const;
+    bool buildProgram(int index);
+    bool useProgram(int index);
     void applyViewport();
     void updateClipMatrix();
 
@@ -63,23 +74,24 @@ private:
     PresentSettings settings_;
     int drawableWidth_ = 0;
     int drawableHeight_ = 0;
-    unsigned program_ = 0;
+    Program programs_[6];
+    int current_ = -1;
     unsigned vertexArray_ = 0;
     unsigned vertexBuffer_ = 0;
     unsigned indexBuffer_ = 0;
     unsigned sampler_ = 0;
-    int clipLocation_ = -1;
-    int texturedLocation_ = -1;
-    int lightingLocation_ = -1;
-    int pointSpriteLocation_ = -1;
     float maxAnisotropy_ = 1.0f;
     Filter filter_ = Filter::Linear;
-    Matrix4 world_, view_, projection_;
+    Matrix4 world_, view_, projection_, clip_;
+    uint64_t clipVersion_ = 1;
     bool clipDirty_ = true;
     TextureId bound_ = 0;
-    bool textured_ = false;
     bool pointSprite_ = false;
+    bool lighting_ = false;
     PixelRect scissor_;
+    // Where the next batch goes in the vertex and index buffers.
+    int vertexCursor_ = 0;
+    int indexCursor_ = 0;
 };
 
 } // namespace TAM::platform
