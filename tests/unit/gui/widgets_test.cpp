@@ -2,6 +2,7 @@
 // progress bars, driven through a container by the headless input.
 #include "engine/gui/checkbox.h"
 #include "engine/gui/image_panel.h"
+#include "engine/gui/label.h"
 #include "engine/gui/layout_loader.h"
 #include "engine/gui/linebox.h"
 #include "engine/gui/listbox.h"
@@ -10,6 +11,7 @@
 #include "tests/unit/gui/gui_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace TAM;
 using gui_test::DrawnQuad;
@@ -541,4 +543,27 @@ TEST_F(WidgetsTest, AnimationBarShowsOneFramePerStep) {
         R"(<ANIMATION_BAR ID="8" TEXTURE="bar.png" COLUMNS="0" ROWS="0" FRAMES="0"/>)", 8);
     broken->setFraction(0.5f);
     EXPECT_EQ(broken->frame(), 0) << "an empty grid counts as one cell";
+}
+
+// -- labels ---------------------------------------------------------------------------------
+
+TEST_F(WidgetsTest, LabelsDrawTheirTextAroundTheirPosition) {
+    load<TC_GUI_WLABEL>(R"(<WLABEL ID="1" FONT="font.xml" FONT_TEXTURE="font.png" TEXT="ab"
+            FONT_COLOR="FF00FF00"><POSITION>300 200</POSITION></WLABEL>
+        <LABEL ID="2" FONT="font.xml" TEXTURE="font.png" TEXT="cd" FONT_COLOR="255 255 0 0">
+            <TRANSFORM>100.6 400.4 0 0 0 0 0 0 0 1 1 1</TRANSFORM></LABEL>)",
+                        1);
+    auto* wide = static_cast<TC_GUI_WLABEL*>(gui.find(1));
+    EXPECT_FLOAT_EQ(wide->width(), 20.0f);
+    EXPECT_FLOAT_EQ(wide->height(), 20.0f);
+    std::vector<DrawnQuad> quads = draw([&] { gui.render(); });
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_FLOAT_EQ(quads[0].left, 290.0f) << "centred on its position";
+    EXPECT_FLOAT_EQ(quads[1].left, 300.0f);
+    EXPECT_EQ(quads[0].color, 0xFF00FF00u);
+    EXPECT_EQ(quads[2].color, 0xFFFF0000u);
+    // The narrow label stands on its position rounded to whole pixels.
+    EXPECT_FLOAT_EQ(quads[2].left - std::floor(quads[2].left), 0.0f);
+    wide->setVisible(false);
+    EXPECT_EQ(draw([&] { gui.render(); }).size(), 2u);
 }

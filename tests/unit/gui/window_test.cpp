@@ -480,3 +480,36 @@ TEST_F(WindowTest, WindowSetsRegisterWhatTheirFilesDescribe) {
     EXPECT_EQ(wm->hide("one", false), nullptr) << "hiding looks among the shown windows";
     EXPECT_EQ(repository->find("set.xml")->useCount, 0) << "the files are given back";
 }
+
+TEST_F(WindowTest, ManagerOperationsByName) {
+    TestWindow* a = add(R"(_name="a" _typeOpen="SH_NONE" _typeClose="SH_NONE")",
+                        R"(<BUTTON5 ID="1" TEXTURE="btn.png"/><IMAGE ID="2" TEXTURE="box.png"/>)");
+    TestWindow* b = add(R"(_name="b" _typeOpen="SH_NONE" _typeClose="SH_NONE")");
+    EXPECT_EQ(wm->attach("a"), a);
+    EXPECT_TRUE(a->isAttached());
+    wm->show("b", false);
+    wm->detachAll(false);
+    EXPECT_FALSE(a->isAttached());
+    EXPECT_TRUE(b->isAttached()) << "b is opening: its detach waits for the effect";
+    wm->detachAll(true);
+    EXPECT_FALSE(b->isAttached());
+    EXPECT_EQ(loadedTexture("btn.png"), nullptr);
+
+    a->gui().hideButton(1);
+    EXPECT_FALSE(a->gui().find(1)->visible);
+    EXPECT_FALSE(a->gui().find(1)->enabled);
+    a->gui().hideButton(2);
+    EXPECT_TRUE(a->gui().find(2)->visible) << "only five-frame buttons";
+    a->gui().showButton(1);
+    EXPECT_TRUE(a->gui().find(1)->visible);
+    EXPECT_TRUE(a->gui().find(1)->enabled);
+
+    EXPECT_EQ(wm->attach("nobody"), nullptr);
+    EXPECT_EQ(wm->detach("nobody"), nullptr);
+    wm->sendMessage("nobody", "key", 1);
+    wm->refresh("nobody");
+    wm->hideAll();
+    routeToManager();
+    frame();
+    EXPECT_TRUE(wm->stack().empty());
+}
