@@ -1,20 +1,114 @@
 #include "engine/graphics/render.h"
 
+#include "engine/platform/png_image.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace TAM {
 
 TC_RENDER* g_render = nullptr;
 
-TC_RENDER::~TC_RENDER() = default;
+TS_TEXTURE* defaultTexture() {
+    return g_render != nullptr ? g_render->defaultTexture() : nullptr;
+}
 
-int32_t TC_RENDER::init(platform::IWindow* window, float /*nearPlane*/, float /*farPlane*/) {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Left-handed perspective projection (depth 0 at the near plane, 1 at the far plane).
+TS_MATRIX perspectiveFovLH(double fovY, double aspect, double zn, double zf) {
+    double yScale = 1.0 / std::tan(fovY / 2.0);
+    double xScale = yScale / aspect;
+    TS_MATRIX r;
+    r.m[0] = static_cast<float>(xScale);
+    r.m[5] = static_cast<float>(yScale);
+    r.m[10] = static_cast<float>(zf / (zf - zn));
+    r.m[11] = 1.0f;
+    r.m[14] = static_cast<float>(-zn * zf / (zf - zn));
+    r.m[15] = 0.0f;
+    return r;
+}
+
+platform::Primitive primitiveOf(uint32_t state) {
+    switch ((state & RS_PRIMITIVE_MASK) >> RS_PRIMITIVE_SHIFT) {
+    case 1:
+        return platform::Primitive::Lines;
+    case 2:
+        return platform::Primitive::Triangles;
+    case 3:
+        return platform::Primitive::PointSprites;
+    default:
+        return platform::Primitive::Points;
+    }
+}
+
+platform::Filter filterOf(uint32_t state) {
+    switch ((state & RS_FILTER_MASK) >> RS_FILTER_SHIFT) {
+    case 0:
+    case 1:
+        return platform::Filter::Nearest;
+    case 2:
+        return platform::Filter::Linear;
+    default:
+        // Values above 3 are not defined; the best filter is the closest meaning.
+        return platform::Filter::Anisotropic;
+    }
+}
+
+} // namespace
+
+TC_RENDER::TC_RENDER()
+    : mainThread_(std::this_thread::get_id()),
+      batchVertices_(std::make_unique<TS_VERTEX[]>(kBatchVertices)),
+      batchIndices_(std::make_unique<uint16_t[]>(kBatchIndices)) {}
+
+TC_RENDER::~TC_RENDER() {
+    std::lock_guard lock(textureLock_);
+    for (TS_TEXTURE* texture : textures_) {
+        if (device_ && texture->platformTexture != 0) {
+            device_->releaseTexture(texture->platformTexture);
+        }
+        delete texture;
+    }
+    textures_.clear();
+    if (device_) {
+        for (platform::TextureId id : pendingReleases_) {
+            device_->releaseTexture(id);
+        }
+    }
+}
+
+int32_t TC_RENDER::init(platform::IWindow* window, float nearPlane, float farPlane) {
     window_ = window;
     if (window == nullptr) {
         return -112;
     }
-    device_ = platform::current().createGraphicsDevice(*window);
+    return init(platform::current().createGraphicsDevice(*window), nearPlane, farPlane);
+}
+
+int32_t TC_RENDER::init(std::unique_ptr<platform::IGraphicsDevice> device, float nearPlane,
+                        float farPlane) {
+    mainThread_ = std::this_thread::get_id();
+    nearPlane_ = nearPlane > 0.0f ? nearPlane : 0.1f;
+    farPlane_ = farPlane;
+    device_ = std::move(device);
     if (!device_ || device_->init() != 1) {
         device_.reset();
         return -112;
+    }
+    if (resetDevice() != 1) {
+        device_.reset();
+        return -112;
+    }
+    if (defaultTexture_ == nullptr) {
+        defaultTexture_ = createTexture(16, 16);
     }
     return 1;
 }
@@ -27,31 +121,440 @@ void TC_RENDER::setMode(int32_t w, int32_t h, bool full, bool stretched) {
     height = h;
     fullScreen = full;
     stretch = stretched;
-    if (device_ && window_ != nullptr) {
-        platform::Size size = window_->drawableSize();
-        device_->resize(size.width, size.height);
+    if (device_) {
+        flush();
+        resetDevice();
     }
+}
+
+void TC_RENDER::setVerticalSync(bool on) {
+    if (on == verticalSync_) {
+        return;
+    }
+    verticalSync_ = on;
+    if (device_) {
+        flush();
+        resetDevice();
+    }
+}
+
+int32_t TC_RENDER::resetDevice() {
+    backBufferWidth = width;
+    backBufferHeight = height;
+    if (fullScreen && stretch) {
+        // The display mode stays; the picture is scaled onto the whole desktop.
+        platform::Size desktop = platform::current().desktopSize();
+        backBufferWidth = desktop.width;
+        backBufferHeight = desktop.height;
+    }
+    platform::PresentSettings settings;
+    settings.backBufferWidth = backBufferWidth;
+    settings.backBufferHeight = backBufferHeight;
+    settings.fullScreen = fullScreen;
+    settings.verticalSync = verticalSync_;
+    batchVertexCount_ = 0;
+    batchIndexCount_ = 0;
+    if (device_->reset(settings) != 1 && (device_->init() != 1 || device_->reset(settings) != 1)) {
+        return -110;
+    }
+    device_->setBaseState();
+    currentState_ = RS_BASE;
+    currentTexture_ = nullptr;
+    boundTexture_ = 0;
+    buildCameras();
+    return 1;
+}
+
+void TC_RENDER::buildCameras() {
+    const double w = width;
+    const double h = height;
+    const double tanEighth = std::tan(kPi / 8.0);
+    // Each camera stands at (w / 2, h / 2, D) looking at the picture; its matrix is the inverse
+    // of that placement.
+    const double d = (h / 2.0) / tanEighth;
+    TS_MATRIX camera = matrixTranslation(static_cast<float>(-w / 2.0), static_cast<float>(-h / 2.0),
+                                         static_cast<float>(-d));
+    cameras_[0] = camera;
+    cameras_[1] = camera;
+    // A half turn about y and one about z: y and z change sign.
+    view_ = matrixScaling(1.0f, -1.0f, -1.0f);
+    double zf = farPlane_ > 0.0f ? farPlane_ : 2.0 * ((h + 1.0) / 2.0) / tanEighth;
+    projection_ = perspectiveFovLH(kPi / 4.0, (w + 1.0) / (h + 1.0), nearPlane_, zf);
+
+    platform::PixelRect scissor;
+    if (fullScreen && stretch && width > 0 && height > 0) {
+        // Letterbox: the picture keeps its aspect; the rest of the screen shows the clear colour.
+        double sx = backBufferWidth / w;
+        double sy = backBufferHeight / h;
+        if (sx > sy) {
+            projection_.m[0] *= static_cast<float>(sy / sx);
+            int shown = static_cast<int>(std::lround(w * sy));
+            scissor = {(backBufferWidth - shown) / 2, 0, shown, backBufferHeight};
+        } else if (sy > sx) {
+            projection_.m[5] *= static_cast<float>(sx / sy);
+            int shown = static_cast<int>(std::lround(h * sx));
+            scissor = {0, (backBufferHeight - shown) / 2, backBufferWidth, shown};
+        }
+    }
+    device_->setTransform(platform::TransformKind::World, cameras_[0]);
+    device_->setTransform(platform::TransformKind::View, view_);
+    device_->setTransform(platform::TransformKind::Projection, projection_);
+    device_->setScissor(scissor);
 }
 
 int32_t TC_RENDER::beginFrame() {
     if (!device_) {
         return -1;
     }
-    if (frameOpen_) {
+    if (!frameClosed_) {
         return 1;
     }
+    switch (device_->status()) {
+    case platform::DeviceStatus::Lost:
+        return -1;
+    case platform::DeviceStatus::NeedsReset:
+        resetDevice();
+        return -110;
+    case platform::DeviceStatus::Ready:
+        break;
+    }
+    uploadPending();
+    if (device_->beginScene() != 1) {
+        return 0;
+    }
     device_->clear(clearColor);
-    frameOpen_ = true;
+    frameClosed_ = false;
     return 1;
 }
 
 int32_t TC_RENDER::endFrame() {
-    if (!frameOpen_ || !device_) {
+    if (frameClosed_ || !device_) {
         return -1;
     }
+    flush();
+    device_->endScene();
     device_->present();
-    frameOpen_ = false;
+    frameClosed_ = true;
     return 1;
+}
+
+// -- textures ---------------------------------------------------------------------------------
+
+TS_TEXTURE* TC_RENDER::adopt(int32_t w, int32_t h, std::vector<uint32_t> pixels) {
+    if (!device_ || w <= 0 || h <= 0) {
+        return nullptr;
+    }
+    auto* texture = new TS_TEXTURE;
+    texture->width = w;
+    texture->height = h;
+    if (onMainThread()) {
+        texture->platformTexture = device_->createTexture(w, h);
+        if (texture->platformTexture == 0) {
+            delete texture;
+            return nullptr;
+        }
+        if (!pixels.empty()) {
+            device_->uploadTexture(texture->platformTexture, w, h, pixels.data());
+        }
+        std::lock_guard lock(textureLock_);
+        textures_.insert(texture);
+        return texture;
+    }
+    // No device call off the main thread: the pixels wait for the next beginFrame.
+    std::lock_guard lock(textureLock_);
+    textures_.insert(texture);
+    pendingUploads_.push_back({texture, std::move(pixels)});
+    return texture;
+}
+
+TS_TEXTURE* TC_RENDER::createTexture(int32_t w, int32_t h) {
+    if (w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+        return nullptr;
+    }
+    return adopt(w, h, std::vector<uint32_t>(static_cast<size_t>(w) * h, 0u));
+}
+
+TS_TEXTURE* TC_RENDER::createTexture(const uint8_t* bytes, size_t size, const char* /*name*/) {
+    platform::Image image;
+    if (!platform::decodePng(bytes, size, image)) {
+        return nullptr;
+    }
+    return adopt(image.width, image.height, std::move(image.pixels));
+}
+
+TS_TEXTURE* TC_RENDER::loadTextureFromMemory(const uint8_t* bytes, size_t size, const char* name) {
+    TS_TEXTURE* texture = createTexture(bytes, size, name);
+    if (texture != nullptr) {
+        return texture;
+    }
+    if (defaultTexture_ == nullptr) {
+        platform::current().messageBox("error", "defaultTexture not exist!!!");
+    }
+    return defaultTexture_;
+}
+
+TS_TEXTURE* TC_RENDER::loadTexture(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
+        uint8_t chunk[65536];
+        size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            bytes.insert(bytes.end(), chunk, chunk + got);
+        }
+        std::fclose(file);
+    }
+    return loadTextureFromMemory(bytes.data(), bytes.size(), path.c_str());
+}
+
+int32_t TC_RENDER::fillTexture(TS_TEXTURE* texture, const uint32_t* pixels) {
+    if (texture == nullptr || pixels == nullptr || !device_) {
+        return -1;
+    }
+    std::vector<uint32_t> copy;
+    {
+        std::lock_guard lock(textureLock_);
+        if (textures_.count(texture) == 0) {
+            return -1;
+        }
+        size_t count = static_cast<size_t>(texture->width) * texture->height;
+        if (!onMainThread() || texture->platformTexture == 0) {
+            for (PendingUpload& pending : pendingUploads_) {
+                if (pending.texture == texture) {
+                    pending.pixels.assign(pixels, pixels + count);
+                    return 1;
+                }
+            }
+            pendingUploads_.push_back({texture, std::vector<uint32_t>(pixels, pixels + count)});
+            return 1;
+        }
+    }
+    return device_->uploadTexture(texture->platformTexture, texture->width, texture->height, pixels)
+               ? 1
+               : -1;
+}
+
+int32_t TC_RENDER::releaseTexture(TS_TEXTURE* texture) {
+    if (texture == nullptr || texture == defaultTexture_) {
+        return -1;
+    }
+    {
+        std::lock_guard lock(textureLock_);
+        if (textures_.erase(texture) == 0) {
+            return -1;
+        }
+        std::erase_if(pendingUploads_,
+                      [texture](const PendingUpload& p) { return p.texture == texture; });
+        if (texture->platformTexture != 0 && !onMainThread()) {
+            pendingReleases_.push_back(texture->platformTexture);
+            texture->platformTexture = 0;
+        }
+    }
+    if (texture == currentTexture_) {
+        // A pending batch may still use it.
+        flush();
+        currentTexture_ = nullptr;
+    }
+    if (texture->platformTexture != 0 && device_) {
+        if (boundTexture_ == texture->platformTexture) {
+            boundTexture_ = 0;
+        }
+        device_->releaseTexture(texture->platformTexture);
+    }
+    delete texture;
+    return 1;
+}
+
+bool TC_RENDER::ownsTexture(const TS_TEXTURE* texture) const {
+    std::lock_guard lock(textureLock_);
+    return textures_.count(const_cast<TS_TEXTURE*>(texture)) != 0;
+}
+
+size_t TC_RENDER::textureCount() const {
+    std::lock_guard lock(textureLock_);
+    return textures_.size();
+}
+
+void TC_RENDER::uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixels) {
+    if (texture->platformTexture == 0) {
+        texture->platformTexture = device_->createTexture(texture->width, texture->height);
+    }
+    if (texture->platformTexture != 0 && !pixels.empty()) {
+        device_->uploadTexture(texture->platformTexture, texture->width, texture->height,
+                               pixels.data());
+    }
+}
+
+void TC_RENDER::uploadPending() {
+    std::lock_guard lock(textureLock_);
+    for (platform::TextureId id : pendingReleases_) {
+        device_->releaseTexture(id);
+    }
+    pendingReleases_.clear();
+    for (PendingUpload& pending : pendingUploads_) {
+        uploadNow(pending.texture, pending.pixels);
+    }
+    pendingUploads_.clear();
+}
+
+void TC_RENDER::uploadPendingFor(TS_TEXTURE* texture) {
+    std::lock_guard lock(textureLock_);
+    for (auto it = pendingUploads_.begin(); it != pendingUploads_.end(); ++it) {
+        if (it->texture == texture) {
+            uploadNow(texture, it->pixels);
+            pendingUploads_.erase(it);
+            return;
+        }
+    }
+}
+
+// -- batching ---------------------------------------------------------------------------------
+
+void TC_RENDER::bind(TS_TEXTURE* texture) {
+    platform::TextureId id = 0;
+    if (texture != nullptr && (currentState_ & RS_TEXTURED) != 0) {
+        if (texture->platformTexture == 0) {
+            // Made off the main thread this frame: it is needed now, so it is uploaded now.
+            uploadPendingFor(texture);
+        }
+        id = texture->platformTexture;
+    }
+    if (id != boundTexture_) {
+        device_->bindTexture(id);
+        boundTexture_ = id;
+    }
+}
+
+void TC_RENDER::applyState(uint32_t state) {
+    uint32_t changed = (state ^ currentState_) & RS_COMPARED;
+    if ((changed & (RS_OPAQUE | RS_BLEND | RS_ADDITIVE)) != 0) {
+        bool additive = (state & RS_ADDITIVE) != 0;
+        bool on = (state & RS_OPAQUE) == 0 && ((state & RS_BLEND) != 0 || additive);
+        device_->setBlend(on, additive);
+    }
+    if ((changed & RS_FILTER_MASK) != 0) {
+        device_->setFilter(filterOf(state));
+    }
+    if ((changed & RS_DEPTH) != 0) {
+        device_->setDepthTest((state & RS_DEPTH) != 0);
+    }
+    if ((changed & RS_LIGHTING) != 0) {
+        device_->setLighting((state & RS_LIGHTING) != 0);
+    }
+    if ((changed & RS_WRAP_MASK) != 0) {
+        uint32_t wrap = (state & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
+        device_->setWrap((wrap & 1) != 0, (wrap & 2) != 0);
+    }
+    if ((changed & RS_ANTIALIAS) != 0) {
+        device_->setAntialias((state & RS_ANTIALIAS) != 0);
+    }
+    currentState_ = state;
+}
+
+namespace {
+
+// Positions move by the affine part of the matrix; normals, colours and texture coordinates are
+// copied. Inlined with a constant count for quads, the hot case.
+#if defined(__SSE2__)
+inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
+                         TS_VERTEX* __restrict out, int32_t count) {
+    // One row of the matrix per input coordinate, four output coordinates at a time; the
+    // sums run in the same order as the scalar form, so both give the same floats.
+    const __m128 r0 = _mm_loadu_ps(m);
+    const __m128 r1 = _mm_loadu_ps(m + 4);
+    const __m128 r2 = _mm_loadu_ps(m + 8);
+    const __m128 r3 = _mm_loadu_ps(m + 12);
+    for (int32_t i = 0; i < count; ++i) {
+        __m128 p = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(in[i].x), r0),
+                              _mm_mul_ps(_mm_set1_ps(in[i].y), r1));
+        p = _mm_add_ps(_mm_add_ps(p, _mm_mul_ps(_mm_set1_ps(in[i].z), r2)), r3);
+        // The fourth lane lands on nx, which the copy below puts right.
+        _mm_storeu_ps(&out[i].x, p);
+        std::memcpy(&out[i].nx, &in[i].nx, sizeof(TS_VERTEX) - offsetof(TS_VERTEX, nx));
+    }
+}
+#else
+inline void moveVertices(const float* m, const TS_VERTEX* __restrict in,
+                         TS_VERTEX* __restrict out, int32_t count) {
+    const float m0 = m[0], m1 = m[1], m2 = m[2], m4 = m[4], m5 = m[5], m6 = m[6];
+    const float m8 = m[8], m9 = m[9], m10 = m[10], m12 = m[12], m13 = m[13], m14 = m[14];
+    for (int32_t i = 0; i < count; ++i) {
+        const float x = in[i].x;
+        const float y = in[i].y;
+        const float z = in[i].z;
+        TS_VERTEX& o = out[i];
+        o.x = x * m0 + y * m4 + z * m8 + m12;
+        o.y = x * m1 + y * m5 + z * m9 + m13;
+        o.z = x * m2 + y * m6 + z * m10 + m14;
+        std::memcpy(&o.nx, &in[i].nx, sizeof(TS_VERTEX) - offsetof(TS_VERTEX, nx));
+    }
+}
+#endif
+
+// Indices shifted past the vertices the batch held before; false when one points past the
+// call's own vertices. Inlined with a constant count for quads.
+inline bool appendIndices(const uint16_t* __restrict in, uint16_t* __restrict out,
+                          int32_t count, uint16_t base, int32_t vertexCount) {
+    bool outside = false;
+    for (int32_t i = 0; i < count; ++i) {
+        outside |= in[i] >= vertexCount;
+        out[i] = static_cast<uint16_t>(in[i] + base);
+    }
+    return !outside;
+}
+
+} // namespace
+
+int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t state,
+                        int32_t vertexCount, const uint16_t* indices, int32_t indexCount) {
+    if (!device_ || vertices == nullptr || vertexCount <= 0 || vertexCount > kBatchVertices ||
+        indexCount < 0 || indexCount > kBatchIndices || (indexCount > 0 && indices == nullptr)) {
+        return -1;
+    }
+    const bool indexed = indexCount > 0;
+    if (((state ^ currentState_) & RS_COMPARED) != 0 || texture != currentTexture_ ||
+        batchVertexCount_ + vertexCount > kBatchVertices ||
+        batchIndexCount_ + indexCount > kBatchIndices ||
+        (batchVertexCount_ > 0 && indexed != (batchIndexCount_ > 0))) {
+        // A batch is drawn whole, either indexed or not, so a call of the other kind starts a
+        // new one as well.
+        flush();
+        applyState(state);
+        currentTexture_ = texture;
+        bind(texture);
+    }
+    if (indexed) {
+        // Written before they count: a call with an index past its own vertices is refused and
+        // leaves the batch as it was.
+        uint16_t* outIndex = batchIndices_.get() + batchIndexCount_;
+        const auto base = static_cast<uint16_t>(batchVertexCount_);
+        bool inside = indexCount == 6
+                          ? appendIndices(indices, outIndex, 6, base, vertexCount)
+                          : appendIndices(indices, outIndex, indexCount, base, vertexCount);
+        if (!inside) {
+            return -1;
+        }
+        batchIndexCount_ += indexCount;
+    }
+    TS_VERTEX* out = batchVertices_.get() + batchVertexCount_;
+    if (vertexCount == 4) {
+        moveVertices(objectMatrix_.m, vertices, out, 4);
+    } else {
+        moveVertices(objectMatrix_.m, vertices, out, vertexCount);
+    }
+    batchVertexCount_ += vertexCount;
+    return 1;
+}
+
+void TC_RENDER::flush() {
+    if (batchVertexCount_ == 0 || !device_) {
+        return;
+    }
+    int camera = (currentState_ & RS_CAMERA) != 0 ? 1 : 0;
+    device_->setTransform(platform::TransformKind::World, cameras_[camera]);
+    device_->draw(primitiveOf(currentState_), batchVertices_.get(), batchVertexCount_,
+                  batchIndexCount_ > 0 ? batchIndices_.get() : nullptr, batchIndexCount_);
+    batchVertexCount_ = 0;
+    batchIndexCount_ = 0;
 }
 
 } // namespace TAM

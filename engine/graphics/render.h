@@ -1,42 +1,148 @@
 #pragma once
-// TC_RENDER: the renderer over the platform graphics device.
+// TC_RENDER: the batching renderer. Callers hand it vertices with a texture and a render-state
+// word; consecutive draws with the same texture and state are gathered into one device draw.
+// Every vertex is moved by the current object matrix on the processor, so the device's world
+// transform stays the camera for a whole batch.
+#include "engine/graphics/render_state.h"
+#include "engine/graphics/texture.h"
+#include "engine/graphics/transform.h"
 #include "engine/platform/graphics_device.h"
 #include "engine/platform/platform.h"
+#include "engine/resources/resource_factories.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_set>
+#include <vector>
 
 namespace TAM {
 
-class TC_RENDER {
+class TC_RENDER : public ITextureFactory {
 public:
-    TC_RENDER() = default;
-    ~TC_RENDER();
+    static constexpr int32_t kBatchVertices = 8192;
+    static constexpr int32_t kBatchIndices = (kBatchVertices - 2) * 3;
+
+    TC_RENDER();
+    ~TC_RENDER() override;
     TC_RENDER(const TC_RENDER&) = delete;
     TC_RENDER& operator=(const TC_RENDER&) = delete;
 
-    // Creates the device for the window; 1 on success.
+    // Creates the device for the window (1024 x 768) and the default texture; 1 on success.
+    // A far plane of 0 means computed from the picture height. The calling thread becomes the
+    // renderer's main thread.
     int32_t init(platform::IWindow* window, float nearPlane, float farPlane);
+    // The same over a device made by the caller (tests, benchmarks).
+    int32_t init(std::unique_ptr<platform::IGraphicsDevice> device, float nearPlane,
+                 float farPlane);
+    // Picture size and full-screen mode; with stretch the back buffer is the desktop and the
+    // picture is letterboxed. Nothing happens when nothing changed.
     void setMode(int32_t width, int32_t height, bool fullScreen, bool stretch);
-    // 1 when drawing may start; 0 refused; -1 device lost; -110 device reset.
+    // 1 when drawing may start; 0 when the device refused; -1 device lost; -110 the device was
+    // reset (nothing is drawn in that frame).
     int32_t beginFrame();
-    // Ends and presents the open frame; -1 when no frame was open.
+    // Flushes, ends and presents the frame; -1 when no frame was open.
     int32_t endFrame();
+    // Presents wait for a vertical retrace unless switched off (benchmarks).
+    void setVerticalSync(bool on);
 
+    // Textures. Any thread may create, fill and release them; off the main thread the pixels
+    // are uploaded by the main thread at its next beginFrame (the handle and its size exist at
+    // once).
+    TS_TEXTURE* createTexture(int32_t width, int32_t height);
+    TS_TEXTURE* loadTexture(const std::string& path);
+    // Decodes an image (PNG); the default texture when it cannot be decoded.
+    TS_TEXTURE* loadTextureFromMemory(const uint8_t* bytes, size_t size, const char* name);
+    // Copies width x height words 0xAARRGGBB into the texture; 1, or -1.
+    int32_t fillTexture(TS_TEXTURE* texture, const uint32_t* pixels);
+    // 1 when released; -1 for none, an unknown handle or the default texture.
+    int32_t releaseTexture(TS_TEXTURE* texture) override;
+    TS_TEXTURE* defaultTexture() override { return defaultTexture_; }
+    // What the repository calls: a decoded texture, or none when the bytes are no image.
+    TS_TEXTURE* createTexture(const uint8_t* bytes, size_t size, const char* name) override;
+    bool ownsTexture(const TS_TEXTURE* texture) const;
+    size_t textureCount() const;
+
+    // The object matrix applied to every vertex handed to draw.
+    void setObjectTransform(const TS_TRANSFORM3& transform) {
+        transform.writeMatrix(objectMatrix_);
+    }
+    void setObjectMatrix(const TS_MATRIX& matrix) { objectMatrix_ = matrix; }
+    const TS_MATRIX& objectMatrix() const { return objectMatrix_; }
+    // Appends to the batch (flushing first when the texture or state differs or the batch is
+    // full). Indices are relative to this call's vertices. 1, or -1 when the call cannot be
+    // drawn (no vertices, more than a batch holds, an index past the vertices).
+    int32_t draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t state,
+                 int32_t vertexCount, const uint16_t* indices = nullptr, int32_t indexCount = 0);
+    void flush();
+
+    platform::Size pictureSize() const { return {width, height}; }
     platform::IGraphicsDevice* device() const { return device_.get(); }
+    uint32_t currentState() const { return currentState_; }
+    TS_TEXTURE* currentTexture() const { return currentTexture_; }
+    int32_t batchVertexCount() const { return batchVertexCount_; }
+    bool frameClosed() const { return frameClosed_; }
+    const TS_MATRIX& camera(int index) const { return cameras_[index & 1]; }
+    const TS_MATRIX& view() const { return view_; }
+    const TS_MATRIX& projection() const { return projection_; }
 
     uint32_t clearColor = 0xFF444444u;
     int32_t width = 1024;
     int32_t height = 768;
     bool fullScreen = false;
     bool stretch = false;
+    int32_t backBufferWidth = 1024;
+    int32_t backBufferHeight = 768;
 
 private:
+    struct PendingUpload {
+        TS_TEXTURE* texture = nullptr;
+        std::vector<uint32_t> pixels;
+    };
+
+    bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
+    int32_t resetDevice();
+    void buildCameras();
+    void applyState(uint32_t state);
+    void bind(TS_TEXTURE* texture);
+    TS_TEXTURE* adopt(int32_t width, int32_t height, std::vector<uint32_t> pixels);
+    void uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixels);
+    void uploadPending();
+    void uploadPendingFor(TS_TEXTURE* texture);
+
     std::unique_ptr<platform::IGraphicsDevice> device_;
     platform::IWindow* window_ = nullptr;
-    bool frameOpen_ = false;
+    std::thread::id mainThread_;
+    float nearPlane_ = 0.1f;
+    float farPlane_ = 0.0f;
+    bool verticalSync_ = true;
+    bool frameClosed_ = true;
+
+    TS_TEXTURE* defaultTexture_ = nullptr;
+    mutable std::mutex textureLock_;
+    std::unordered_set<TS_TEXTURE*> textures_;
+    std::vector<PendingUpload> pendingUploads_;
+    std::vector<platform::TextureId> pendingReleases_;
+
+    uint32_t currentState_ = RS_BASE;
+    TS_TEXTURE* currentTexture_ = nullptr;
+    platform::TextureId boundTexture_ = 0;
+    TS_MATRIX objectMatrix_;
+    TS_MATRIX cameras_[2];
+    TS_MATRIX view_;
+    TS_MATRIX projection_;
+    std::unique_ptr<TS_VERTEX[]> batchVertices_;
+    std::unique_ptr<uint16_t[]> batchIndices_;
+    int32_t batchVertexCount_ = 0;
+    int32_t batchIndexCount_ = 0;
 };
 
 extern TC_RENDER* g_render;
+
+// The renderer's default texture, or none while there is no renderer.
+TS_TEXTURE* defaultTexture();
 
 } // namespace TAM

@@ -1,9 +1,48 @@
 #pragma once
 // The graphics device the renderer draws through: OpenGL 3.3 core in a real window, a recording
-// device for tests and benchmarks.
+// device for tests and benchmarks. The renderer does the batching, the state comparison and the
+// camera maths; a device only carries out one setting or one draw at a time.
 #include <cstdint>
 
 namespace TAM::platform {
+
+// The unit of every draw: 36 bytes, positions already transformed into world space.
+struct Vertex {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    float nx = 0.0f, ny = 0.0f, nz = 0.0f;
+    uint32_t color = 0xFFFFFFFFu; // ARGB, alpha in the top byte
+    float u = 0.0f, v = 0.0f;
+};
+static_assert(sizeof(Vertex) == 36, "the vertex layout is part of the device interface");
+
+// A texture of the device; 0 is "no texture".
+using TextureId = uint32_t;
+
+enum class Primitive : uint8_t { Points, PointSprites, Lines, Triangles };
+enum class Filter : uint8_t { Nearest, Linear, Anisotropic };
+enum class TransformKind : uint8_t { World, View, Projection };
+
+// What a device reports before a frame.
+enum class DeviceStatus : uint8_t { Ready, Lost, NeedsReset };
+
+// Row-vector 4 x 4 matrix (v' = v * m), m[row * 4 + column], the translation in the last row.
+struct Matrix4 {
+    float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
+// The back buffer and how frames are shown.
+struct PresentSettings {
+    int backBufferWidth = 1024;
+    int backBufferHeight = 768;
+    bool fullScreen = false;
+    // Presents wait for one vertical retrace; benchmarks switch it off.
+    bool verticalSync = true;
+};
+
+// A rectangle of back-buffer pixels, origin at the top-left; an empty one means "everything".
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
 
 class IGraphicsDevice {
 public:
@@ -12,8 +51,43 @@ public:
     virtual int init() = 0;
     // Sets the size of the back buffer and the picture viewport.
     virtual void resize(int width, int height) = 0;
+    // Whether the device can draw now; a lost device cannot, one that needs a reset can after
+    // reset().
+    virtual DeviceStatus status() = 0;
+    // Rebuilds the back buffer and the buffers with the settings; textures survive. 1 or a
+    // negative code.
+    virtual int reset(const PresentSettings& settings) = 0;
+    // Sets the base state: depth test off, lighting off, alpha blending on, no culling,
+    // texture colour modulated by the vertex colour, no texture bound.
+    virtual void setBaseState() = 0;
+    // 1 when a scene could begin, 0 when the device refused.
+    virtual int beginScene() = 0;
+    virtual void endScene() = 0;
     virtual void clear(uint32_t argb) = 0;
     virtual void present() = 0;
+
+    // Textures: 32-bit pixels, each the word 0xAARRGGBB, rows from the top.
+    virtual TextureId createTexture(int width, int height) = 0;
+    virtual bool uploadTexture(TextureId texture, int width, int height,
+                               const uint32_t* pixels) = 0;
+    virtual void releaseTexture(TextureId texture) = 0;
+    // Binds the texture; 0 makes the following draws untextured (vertex colour only).
+    virtual void bindTexture(TextureId texture) = 0;
+
+    // The settings of the render-state word, each sent only when it changed.
+    virtual void setBlend(bool enabled, bool additive) = 0;
+    virtual void setFilter(Filter filter) = 0;
+    virtual void setDepthTest(bool enabled) = 0;
+    virtual void setLighting(bool enabled) = 0;
+    virtual void setWrap(bool repeatU, bool repeatV) = 0;
+    virtual void setAntialias(bool enabled) = 0;
+    virtual void setTransform(TransformKind kind, const Matrix4& matrix) = 0;
+    // Limits drawing to the rectangle (the letterboxed picture); an empty rectangle lifts it.
+    virtual void setScissor(const PixelRect& rect) = 0;
+
+    // One draw call: the vertices, and the indices when indexCount is above 0.
+    virtual void draw(Primitive primitive, const Vertex* vertices, int vertexCount,
+                      const uint16_t* indices, int indexCount) = 0;
 };
 
 } // namespace TAM::platform

@@ -15,8 +15,9 @@ public:
     virtual ~ITextureFactory() = default;
     // A texture decoded from encoded image bytes (PNG); null when it cannot be made.
     virtual TS_TEXTURE* createTexture(const uint8_t* bytes, size_t size, const char* name) = 0;
-    // Gives a texture made by createTexture back to the renderer.
-    virtual void releaseTexture(TS_TEXTURE* texture) = 0;
+    // Gives a texture made by createTexture back to the renderer; 1 when released, -1 for
+    // none or the default texture.
+    virtual int32_t releaseTexture(TS_TEXTURE* texture) = 0;
     // The texture handed out when a texture cannot be made; never counted or released.
     virtual TS_TEXTURE* defaultTexture() = 0;
 };

@@ -92,6 +92,7 @@ int32_t TC_GAME::init(const std::string& newTitle) {
     }
     g_repository = new TC_REPOSITORY();
     g_repository->setSoundFactory(g_soundDevice);
+    g_repository->setTextureFactory(g_render);
     onReleaseResource.set(releaseResource);
     loopTimer_ = TC_TIMER(nullptr);
 

@@ -3,14 +3,121 @@
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <epoxy/gl.h>
+#include <string>
 
 namespace TAM::platform {
 
-GlDevice::~GlDevice() {
-    if (context_ != nullptr) {
-        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+namespace {
+
+// The one shader pair, compiled once for each combination of texturing, point sprites and
+// lighting that is used: a branch on a uniform costs the software rasteriser on every pixel.
+const char* const kVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+uniform mat4 u_clip;
+out vec4 v_color;
+out vec2 v_uv;
+void main() {
+    gl_Position = u_clip * vec4(a_position, 1.0);
+    gl_PointSize = 1.0;
+    vec4 color = a_color;
+#ifdef LIGHTING
+    // One white light shining from the viewer into the picture; normals as given.
+    color.rgb *= clamp(dot(a_normal, vec3(0.0, 0.0, 1.0)), 0.0, 1.0);
+#endif
+    v_color = color;
+    v_uv = a_uv;
+}
+)";
+
+const char* const kFragmentShader = R"(
+in vec4 v_color;
+in vec2 v_uv;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() {
+#if defined(POINT_SPRITE)
+    o_color = texture(u_texture, gl_PointCoord) * v_color;
+#elif defined(TEXTURED)
+    o_color = texture(u_texture, v_uv) * v_color;
+#else
+    o_color = v_color;
+#endif
+}
+)";
+
+// Row-vector product a * b.
+Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.m[i * 4 + k] * b.m[k * 4 + j];
+            }
+            r.m[i * 4 + j] = sum;
+        }
     }
+    return r;
+}
+
+unsigned compile(GLenum kind, const std::string& defines, const char* body) {
+    std::string source = "#version 330 core\n" + defines + body;
+    const char* text = source.c_str();
+    GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[1024] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        echoToStderr("OpenGL shader", log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+void clearErrors() {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+}
+
+GLenum glPrimitive(Primitive primitive) {
+    switch (primitive) {
+    case Primitive::Points:
+    case Primitive::PointSprites:
+        return GL_POINTS;
+    case Primitive::Lines:
+        return GL_LINES;
+    case Primitive::Triangles:
+        break;
+    }
+    return GL_TRIANGLES;
+}
+
+} // namespace
+
+GlDevice::~GlDevice() {
+    if (context_ == nullptr) {
+        return;
+    }
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    glDeleteSamplers(1, &sampler_);
+    glDeleteBuffers(1, &indexBuffer_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+    for (Program& p : programs_) {
+        glDeleteProgram(p.id);
+    }
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
 }
 
 int GlDevice::init() {
@@ -23,28 +130,397 @@ int GlDevice::init() {
         return -112;
     }
     context_ = context;
-    SDL_GL_SetSwapInterval(1);
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    if (epoxy_gl_version() < 33 || !useProgram(programIndex())) {
+        echoToStderr("OpenGL", "OpenGL 3.3 core is needed");
+        return -112;
+    }
+    glGenVertexArrays(1, &vertexArray_);
+    glBindVertexArray(vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(uint16_t), nullptr,
+                 GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, nx)));
+    // The colour word 0xAARRGGBB lies in memory as B, G, R, A on the machines we build for;
+    // GL_BGRA turns that into red, green, blue, alpha.
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glGenSamplers(1, &sampler_);
+    glBindSampler(0, sampler_);
+    if (epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic") ||
+        epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
+        glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
+    }
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    settings_.backBufferWidth = drawableWidth_;
+    settings_.backBufferHeight = drawableHeight_;
+    SDL_GL_SetSwapInterval(settings_.verticalSync ? 1 : 0);
+    setBaseState();
+    applyViewport();
     return 1;
 }
 
-void GlDevice::resize(int width, int height) {
-    width_ = width;
-    height_ = height;
+int GlDevice::programIndex() const {
+    int kind = bound_ == 0 ? 0 : pointSprite_ ? 2 : 1;
+    return kind + (lighting_ ? 3 : 0);
 }
 
-void GlDevice::clear(uint32_t argb) {
+bool GlDevice::buildProgram(int index) {
+    std::string defines;
+    if (index % 3 == 1) {
+        defines += "#define TEXTURED\n";
+    } else if (index % 3 == 2) {
+        defines += "#define TEXTURED\n#define POINT_SPRITE\n";
+    }
+    if (index >= 3) {
+        defines += "#define LIGHTING\n";
+    }
+    unsigned vs = compile(GL_VERTEX_SHADER, defines, kVertexShader);
+    unsigned fs = compile(GL_FRAGMENT_SHADER, defines, kFragmentShader);
+    if (vs == 0 || fs == 0) {
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        return false;
+    }
+    Program& p = programs_[index];
+    p.id = glCreateProgram();
+    glAttachShader(p.id, vs);
+    glAttachShader(p.id, fs);
+    glLinkProgram(p.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        glDeleteProgram(p.id);
+        p.id = 0;
+        return false;
+    }
+    p.clip = glGetUniformLocation(p.id, "u_clip");
+    p.clipVersion = 0;
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "u_texture"), 0);
+    current_ = index;
+    return true;
+}
+
+bool GlDevice::useProgram(int index) {
+    Program& p = programs_[index];
+    if (p.id == 0) {
+        if (p.failed || !buildProgram(index)) {
+            p.failed = true;
+            return false;
+        }
+    } else if (current_ != index) {
+        glUseProgram(p.id);
+        current_ = index;
+    }
+    if (p.clipVersion != clipVersion_) {
+        glUniformMatrix4fv(p.clip, 1, GL_FALSE, clip_.m);
+        p.clipVersion = clipVersion_;
+    }
+    return true;
+}
+
+void GlDevice::resize(int width, int height) {
+    settings_.backBufferWidth = width;
+    settings_.backBufferHeight = height;
+    applyViewport();
+}
+
+DeviceStatus GlDevice::status() {
+    // An OpenGL context is not lost the way other devices are; without one nothing can draw.
+    return context_ != nullptr ? DeviceStatus::Ready : DeviceStatus::Lost;
+}
+
+int GlDevice::reset(const PresentSettings& settings) {
+    if (context_ == nullptr) {
+        return -110;
+    }
+    settings_ = settings;
+    SDL_GL_SetSwapInterval(settings_.verticalSync ? 1 : 0);
+    applyViewport();
+    return 1;
+}
+
+void GlDevice::applyViewport() {
+    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    // A back buffer smaller than the window sits at its top-left corner, where the pointer
+    // mapping expects the picture.
+    glViewport(0, drawableHeight_ - settings_.backBufferHeight, settings_.backBufferWidth,
+               settings_.backBufferHeight);
+    setScissor(scissor_);
+}
+
+void GlDevice::setBaseState() {
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_PROGRAM_POINT_SIZE);
+    glDisable(GL_MULTISAMPLE);
+    glDisable(GL_LINE_SMOOTH);
+    lighting_ = false;
+    setFilter(Filter::Linear);
+    setWrap(false, false);
+    bindTexture(0);
+}
+
+int GlDevice::beginScene() {
+    if (context_ == nullptr) {
+        return 0;
+    }
+    // Another context (SDL's own renderer, a tool) may have been made current since.
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    // The window may have reached its full-screen size only after the last reset. (The
+    // driver's own buffers follow a new window size from the next present on.)
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    glViewport(0, 0, w, h);
+    if (w != drawableWidth_ || h != drawableHeight_) {
+        applyViewport();
+    }
+    return 1;
+}
+
+void GlDevice::clear(uint32_t argb) {
+    // The whole window is cleared, bars included.
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
                  static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f,
                  static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClearDepth(1.0);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    setScissor(scissor_);
 }
 
-void GlDevice::present() { SDL_GL_SwapWindow(window_); }
+void GlDevice::present() {
+    SDL_GL_SwapWindow(window_);
+}
+
+TextureId GlDevice::createTexture(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return 0;
+    }
+    clearErrors();
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                 nullptr);
+    if (glGetError() != GL_NO_ERROR) {
+        glDeleteTextures(1, &id);
+        id = 0;
+    }
+    // The texture that draws expect stays bound.
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    return id;
+}
+
+bool GlDevice::uploadTexture(TextureId texture, int width, int height, const uint32_t* pixels) {
+    if (texture == 0 || pixels == nullptr) {
+        return false;
+    }
+    clearErrors();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels);
+    bool ok = glGetError() == GL_NO_ERROR;
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    return ok;
+}
+
+void GlDevice::releaseTexture(TextureId texture) {
+    if (texture == 0) {
+        return;
+    }
+    glDeleteTextures(1, &texture);
+    if (bound_ == texture) {
+        bindTexture(0);
+    }
+}
+
+void GlDevice::bindTexture(TextureId texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    bound_ = texture;
+}
+
+void GlDevice::setBlend(bool enabled, bool additive) {
+    if (!enabled) {
+        glDisable(GL_BLEND);
+        return;
+    }
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlDevice::setFilter(Filter filter) {
+    filter_ = filter;
+    GLint gl = filter == Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    glSamplerParameteri(sampler_, GL_TEXTURE_MIN_FILTER, gl);
+    glSamplerParameteri(sampler_, GL_TEXTURE_MAG_FILTER, gl);
+    if (maxAnisotropy_ > 1.0f) {
+        glSamplerParameterf(sampler_, GL_TEXTURE_MAX_ANISOTROPY_EXT,
+                            filter == Filter::Anisotropic ? maxAnisotropy_ : 1.0f);
+    }
+}
+
+void GlDevice::setDepthTest(bool enabled) {
+    if (enabled) {
+        glEnable(GL_DEPTH_TEST);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+}
+
+void GlDevice::setLighting(bool enabled) {
+    lighting_ = enabled;
+}
+
+void GlDevice::setWrap(bool repeatU, bool repeatV) {
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_S, repeatU ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(sampler_, GL_TEXTURE_WRAP_T, repeatV ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+void GlDevice::setAntialias(bool enabled) {
+    if (enabled) {
+        glEnable(GL_MULTISAMPLE);
+        glEnable(GL_LINE_SMOOTH);
+    } else {
+        glDisable(GL_MULTISAMPLE);
+        glDisable(GL_LINE_SMOOTH);
+    }
+}
+
+void GlDevice::setTransform(TransformKind kind, const Matrix4& matrix) {
+    switch (kind) {
+    case TransformKind::World:
+        world_ = matrix;
+        break;
+    case TransformKind::View:
+        view_ = matrix;
+        break;
+    case TransformKind::Projection:
+        projection_ = matrix;
+        break;
+    }
+    clipDirty_ = true;
+}
+
+void GlDevice::setScissor(const PixelRect& rect) {
+    scissor_ = rect;
+    if (rect.width <= 0 || rect.height <= 0) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    int originY = drawableHeight_ - settings_.backBufferHeight;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(rect.x, originY + settings_.backBufferHeight - rect.y - rect.height, rect.width,
+              rect.height);
+}
+
+void GlDevice::updateClipMatrix() {
+    // The projection maps depth to 0..1; OpenGL clips depth to -1..1.
+    Matrix4 depthToGl;
+    depthToGl.m[10] = 2.0f;
+    depthToGl.m[14] = -1.0f;
+    clip_ = multiply(multiply(multiply(world_, view_), projection_), depthToGl);
+    ++clipVersion_;
+    clipDirty_ = false;
+}
+
+void GlDevice::draw(Primitive primitive, const Vertex* vertices, int vertexCount,
+                    const uint16_t* indices, int indexCount) {
+    if (vertices == nullptr || vertexCount <= 0 || vertexCount > kVertexCapacity ||
+        indexCount > kIndexCapacity || (indexCount > 0 && indices == nullptr)) {
+        return;
+    }
+    if (clipDirty_) {
+        updateClipMatrix();
+    }
+    pointSprite_ = primitive == Primitive::PointSprites;
+    if (!useProgram(programIndex())) {
+        return;
+    }
+    // Batches are appended behind each other without waiting for the draws still reading the
+    // buffers; when one no longer fits, the buffers are discarded (the driver hands out fresh
+    // storage) and filling starts again at the front.
+    if (vertexCursor_ + vertexCount > kVertexCapacity ||
+        indexCursor_ + indexCount > kIndexCapacity) {
+        glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(uint16_t), nullptr,
+                     GL_STREAM_DRAW);
+        vertexCursor_ = 0;
+        indexCursor_ = 0;
+    }
+    const GLbitfield append =
+        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
+    void* target =
+        glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexCursor_ * sizeof(Vertex)),
+                         static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), append);
+    if (target == nullptr) {
+        return;
+    }
+    std::memcpy(target, vertices, static_cast<size_t>(vertexCount) * sizeof(Vertex));
+    glUnmapBuffer(GL_ARRAY_BUFFER);
+    GLenum mode = glPrimitive(primitive);
+    if (indexCount > 0) {
+        const auto offset = static_cast<GLintptr>(indexCursor_ * sizeof(uint16_t));
+        target = glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, offset,
+                                  static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), append);
+        if (target == nullptr) {
+            return;
+        }
+        std::memcpy(target, indices, static_cast<size_t>(indexCount) * sizeof(uint16_t));
+        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
+        glDrawElementsBaseVertex(mode, indexCount, GL_UNSIGNED_SHORT,
+                                 reinterpret_cast<void*>(offset), vertexCursor_);
+        indexCursor_ += indexCount;
+    } else {
+        glDrawArrays(mode, vertexCursor_, vertexCount);
+    }
+    vertexCursor_ += vertexCount;
+}
+
+std::vector<uint32_t> GlDevice::readPixels(int x, int y, int width, int height) {
+    std::vector<uint32_t> out;
+    if (context_ == nullptr || width <= 0 || height <= 0) {
+        return out;
+    }
+    std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(x, drawableHeight_ - y - height, width, height, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());
+    // OpenGL rows run from the bottom; callers count from the top.
+    out.resize(rows.size());
+    for (int row = 0; row < height; ++row) {
+        const uint32_t* src = rows.data() + static_cast<size_t>(height - 1 - row) * width;
+        std::copy(src, src + width, out.data() + static_cast<size_t>(row) * width);
+    }
+    return out;
+}
 
 } // namespace TAM::platform

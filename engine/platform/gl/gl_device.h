@@ -1,6 +1,12 @@
 #pragma once
-// The OpenGL 3.3 core graphics device over an SDL window.
+// The OpenGL 3.3 core graphics device over an SDL window: one shader pair (compiled for the
+// texturing and lighting in use), one dynamic vertex buffer of 8192 vertices with its index
+// buffer, one sampler for the filter and wrap settings. Every call is made on the thread that
+// created the device.
 #include "engine/platform/graphics_device.h"
+
+#include <cstdint>
+#include <vector>
 
 struct SDL_Window;
 
@@ -8,6 +14,9 @@ namespace TAM::platform {
 
 class GlDevice : public IGraphicsDevice {
 public:
+    static constexpr int kVertexCapacity = 8192;
+    static constexpr int kIndexCapacity = (kVertexCapacity - 2) * 3;
+
     explicit GlDevice(SDL_Window* window) : window_(window) {}
     ~GlDevice() override;
     GlDevice(const GlDevice&) = delete;
@@ -15,14 +24,74 @@ public:
 
     int init() override;
     void resize(int width, int height) override;
+    DeviceStatus status() override;
+    int reset(const PresentSettings& settings) override;
+    void setBaseState() override;
+    int beginScene() override;
+    void endScene() override {}
     void clear(uint32_t argb) override;
     void present() override;
 
+    TextureId createTexture(int width, int height) override;
+    bool uploadTexture(TextureId texture, int width, int height, const uint32_t* pixels) override;
+    void releaseTexture(TextureId texture) override;
+    void bindTexture(TextureId texture) override;
+
+    void setBlend(bool enabled, bool additive) override;
+    void setFilter(Filter filter) override;
+    void setDepthTest(bool enabled) override;
+    void setLighting(bool enabled) override;
+    void setWrap(bool repeatU, bool repeatV) override;
+    void setAntialias(bool enabled) override;
+    void setTransform(TransformKind kind, const Matrix4& matrix) override;
+    void setScissor(const PixelRect& rect) override;
+
+    void draw(Primitive primitive, const Vertex* vertices, int vertexCount, const uint16_t* indices,
+              int indexCount) override;
+
+    // Reads back-buffer pixels (origin top-left of the window) as 0xAARRGGBB words, for tests
+    // and screenshots. Call it before present().
+    std::vector<uint32_t> readPixels(int x, int y, int width, int height);
+    // Whether the anisotropic filter is available (else it falls back to linear).
+    bool hasAnisotropy() const { return maxAnisotropy_ > 1.0f; }
+
 private:
+    // Programs by texturing (none, textured, point sprite) and lighting.
+    struct Program {
+        unsigned id = 0;
+        int clip = -1;
+        uint64_t clipVersion = 0;
+        bool failed = false;
+    };
+    int programIndex() const;
+    bool buildProgram(int index);
+    bool useProgram(int index);
+    void applyViewport();
+    void updateClipMatrix();
+
     SDL_Window* window_;
     void* context_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    PresentSettings settings_;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    Program programs_[6];
+    int current_ = -1;
+    unsigned vertexArray_ = 0;
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    unsigned sampler_ = 0;
+    float maxAnisotropy_ = 1.0f;
+    Filter filter_ = Filter::Linear;
+    Matrix4 world_, view_, projection_, clip_;
+    uint64_t clipVersion_ = 1;
+    bool clipDirty_ = true;
+    TextureId bound_ = 0;
+    bool pointSprite_ = false;
+    bool lighting_ = false;
+    PixelRect scissor_;
+    // Where the next batch goes in the vertex and index buffers.
+    int vertexCursor_ = 0;
+    int indexCursor_ = 0;
 };
 
 } // namespace TAM::platform

@@ -36,9 +36,10 @@ public:
         ++live;
         return reinterpret_cast<TS_TEXTURE*>(&slots_[1 + created++ % 60]);
     }
-    void releaseTexture(TS_TEXTURE*) override {
+    int32_t releaseTexture(TS_TEXTURE*) override {
         --live;
         ++released;
+        return 1;
     }
     TS_TEXTURE* defaultTexture() override { return reinterpret_cast<TS_TEXTURE*>(&slots_[0]); }
 

@@ -1,0 +1,221 @@
+// The OpenGL device in a real window: what lands in the back buffer, read back pixel by pixel.
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/render.h"
+#include "engine/platform/gl/gl_device.h"
+#include "engine/platform/png_image.h"
+#include "engine/platform/sdl/sdl_platform.h"
+#include "tests/render/private_display.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+#include <thread>
+
+using namespace TAM;
+
+namespace {
+
+constexpr uint32_t kClear = 0xFF444444u;
+
+bool near(uint32_t a, uint32_t b, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        int ca = static_cast<int>((a >> shift) & 0xFF);
+        int cb = static_cast<int>((b >> shift) & 0xFF);
+        if (std::abs(ca - cb) > tolerance) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string hex(uint32_t v) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", v & 0xFFFFFF);
+    return text;
+}
+
+class GlRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || *display == '\0') {
+            GTEST_SKIP() << "no X display";
+        }
+        // A display of our own keeps our windows apart from other tests' and gives the
+        // full-screen test its 1920 x 1080 desktop; without Xvfb the given display serves.
+        static render_test::PrivateDisplay own(1920, 1080);
+        if (!own.name().empty()) {
+            setenv("DISPLAY", own.name().c_str(), 1);
+        }
+        auto sdl = std::make_unique<platform::SdlPlatform>();
+        if (!sdl->videoReady()) {
+            GTEST_SKIP() << "no video";
+        }
+        platform::install(std::move(sdl));
+        installed_ = true;
+        window = platform::current().createWindow();
+        ASSERT_TRUE(window->create("pinfall render test", 1024, 768));
+        window->placeWindowed(0, 0, 1024, 768);
+        render = std::make_unique<TC_RENDER>();
+        ASSERT_EQ(render->init(window.get(), 0.1f, 0.0f), 1);
+        g_render = render.get();
+        gl = dynamic_cast<platform::GlDevice*>(render->device());
+        ASSERT_NE(gl, nullptr);
+    }
+    void TearDown() override {
+        g_render = nullptr;
+        render.reset();
+        window.reset();
+        if (installed_) {
+            platform::uninstall();
+        }
+    }
+
+    // An axis-aligned quad in picture pixels.
+    void quad(float x, float y, float w, float h, uint32_t color, uint32_t state,
+              TS_TEXTURE* texture = nullptr) {
+        TS_VERTEX v[4];
+        const float xs[4] = {x, x + w, x + w, x};
+        const float ys[4] = {y, y, y + h, y + h};
+        const float us[4] = {0, 1, 1, 0};
+        const float vs[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            v[i].x = xs[i];
+            v[i].y = ys[i];
+            v[i].color = color;
+            v[i].u = us[i];
+            v[i].v = vs[i];
+        }
+        ASSERT_EQ(render->draw(v, texture, state, 4, kQuadIndices, 6), 1);
+    }
+    uint32_t pixel(int x, int y) {
+        render->flush();
+        return gl->readPixels(x, y, 1, 1).at(0);
+    }
+
+    std::unique_ptr<platform::IWindow> window;
+    std::unique_ptr<TC_RENDER> render;
+    platform::GlDevice* gl = nullptr;
+
+private:
+    bool installed_ = false;
+};
+
+constexpr uint32_t kOpaque = RS_OPAQUE | RS_TRIANGLES;
+constexpr uint32_t kBlend = RS_BLEND | RS_TRIANGLES;
+
+TEST_F(GlRenderTest, ATenByTenQuadCoversExactlyItsPixels) {
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(100, 200, 10, 10, 0xFFFF0000u, kOpaque);
+    render->flush();
+    std::vector<uint32_t> area = gl->readPixels(90, 190, 30, 30);
+    int wrong = 0;
+    for (int row = 0; row < 30; ++row) {
+        for (int column = 0; column < 30; ++column) {
+            int x = 90 + column;
+            int y = 190 + row;
+            bool inside = x >= 100 && x < 110 && y >= 200 && y < 210;
+            uint32_t want = inside ? 0xFFFF0000u : kClear;
+            uint32_t got = area[static_cast<size_t>(row) * 30 + column];
+            if ((got & 0xFFFFFF) != (want & 0xFFFFFF)) {
+                ADD_FAILURE() << "pixel (" << x << ", " << y << ") is " << hex(got);
+                if (++wrong > 5) {
+                    return;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(render->endFrame(), 1);
+}
+
+TEST_F(GlRenderTest, BlendingAndTheAdditiveBit) {
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(0, 0, 200, 100, 0xFF0000FFu, kOpaque);
+    quad(0, 0, 100, 100, 0x80FF0000u, kBlend);
+    quad(100, 0, 100, 100, 0x80FF0000u, RS_OPAQUE | RS_TRIANGLES | RS_MARK3);
+    quad(200, 0, 100, 100, 0x80FF0000u, kBlend | RS_ADDITIVE);
+    // Half red over blue; the opaque bit ignores the alpha; additive adds half red to the grey.
+    struct Case {
+        int x;
+        uint32_t expected;
+        const char* what;
+    };
+    const Case cases[] = {{50, 0x80007F, "alpha blending"},
+                          {150, 0xFF0000, "opaque"},
+                          {250, 0xC44444, "additive"},
+                          {350, kClear, "untouched"}};
+    for (const Case& c : cases) {
+        uint32_t got = pixel(c.x, 50);
+        EXPECT_TRUE(near(got, c.expected, 2)) << c.what << ": " << hex(got);
+    }
+    render->endFrame();
+}
+
+TEST_F(GlRenderTest, APngsTexelsArriveUnchanged) {
+    platform::Image image;
+    image.width = 8;
+    image.height = 4;
+    for (int i = 0; i < 32; ++i) {
+        // Every texel different; some translucent, whose colour must not be premultiplied.
+        uint32_t alpha = i % 3 == 0 ? 0x40u : 0xFFu;
+        image.pixels.push_back(alpha << 24 | static_cast<uint32_t>(i * 8) << 16 |
+                               static_cast<uint32_t>(255 - i * 5) << 8 |
+                               static_cast<uint32_t>((i * 37) & 0xFF));
+    }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::encodePng(image, png));
+    TS_TEXTURE* texture = render->loadTextureFromMemory(png.data(), png.size(), "texels");
+    ASSERT_NE(texture, render->defaultTexture());
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(300, 300, 8, 4, 0xFFFFFFFFu, RS_OPAQUE | RS_TEXTURED | RS_FILTER_NEAREST | RS_TRIANGLES,
+         texture);
+    render->flush();
+    std::vector<uint32_t> seen = gl->readPixels(300, 300, 8, 4);
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(seen[i] & 0xFFFFFF, image.pixels[i] & 0xFFFFFF)
+            << "texel " << i << ": " << hex(seen[i]) << " for " << hex(image.pixels[i]);
+    }
+    render->endFrame();
+}
+
+TEST_F(GlRenderTest, StretchedFullScreenLetterboxesThePicture) {
+    platform::Size desktop = platform::current().desktopSize();
+    if (desktop.width != 1920 || desktop.height != 1080) {
+        GTEST_SKIP() << "needs a 1920 x 1080 screen";
+    }
+    // Without a window manager the X server does not make a window full screen; a window that
+    // covers the whole screen stands in for it. The renderer sees the same back buffer.
+    window->placeWindowed(0, 0, desktop.width, desktop.height);
+    platform::WindowEvent event;
+    for (int i = 0; i < 300 && !(window->drawableSize() == desktop); ++i) {
+        while (window->pollEvent(event)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(window->drawableSize() == desktop);
+    render->setMode(1024, 768, true, true);
+    // The driver's buffers follow a new window size from the next present on: one frame first.
+    ASSERT_EQ(render->beginFrame(), 1);
+    ASSERT_EQ(render->endFrame(), 1);
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(0, 0, 1024, 768, 0xFFFFFFFFu, kOpaque);
+    // Something drawn outside the picture must not show in the bars.
+    quad(-200, 300, 100, 100, 0xFFFF0000u, kOpaque);
+    render->flush();
+    std::vector<uint32_t> row = gl->readPixels(0, 540, 1920, 1);
+    std::vector<uint32_t> top = gl->readPixels(0, 0, 1920, 1);
+    std::vector<uint32_t> bottom = gl->readPixels(0, 1079, 1920, 1);
+    for (int x : {0, 100, 239, 1680, 1800, 1919}) {
+        EXPECT_EQ(row[x] & 0xFFFFFF, kClear & 0xFFFFFF) << "bar at x " << x;
+        EXPECT_EQ(top[x] & 0xFFFFFF, kClear & 0xFFFFFF) << "bar at x " << x;
+    }
+    for (int x : {240, 500, 960, 1400, 1679}) {
+        EXPECT_EQ(row[x] & 0xFFFFFF, 0xFFFFFFu) << "picture at x " << x;
+        EXPECT_EQ(top[x] & 0xFFFFFF, 0xFFFFFFu) << "picture at x " << x;
+        EXPECT_EQ(bottom[x] & 0xFFFFFF, 0xFFFFFFu) << "picture at x " << x;
+    }
+    render->endFrame();
+}
+
+} // namespace

@@ -1,0 +1,344 @@
+#include "engine/graphics/mesh.h"
+#include "engine/platform/png_image.h"
+#include "tests/unit/graphics/graphics_fixture.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace TAM;
+using platform::RecordingDevice;
+using Call = RecordingDevice::Call;
+
+namespace {
+
+class RenderTest : public graphics_test::GraphicsTest {
+protected:
+    // Points at (x, y) in picture pixels, as the camera, the view and the projection put them.
+    TS_VECTOR2 onPicture(float x, float y) {
+        TS_MATRIX all =
+            matrixMultiply(matrixMultiply(render->camera(0), render->view()), render->projection());
+        float clip[4];
+        const float p[4] = {x, y, 0.0f, 1.0f};
+        for (int c = 0; c < 4; ++c) {
+            clip[c] = 0.0f;
+            for (int r = 0; r < 4; ++r) {
+                clip[c] += p[r] * all.m[r * 4 + c];
+            }
+        }
+        float w = static_cast<float>(render->backBufferWidth);
+        float h = static_cast<float>(render->backBufferHeight);
+        return {(clip[0] / clip[3] + 1.0f) / 2.0f * w, (1.0f - clip[1] / clip[3]) / 2.0f * h};
+    }
+
+    TS_VERTEX point(float x, float y) {
+        TS_VERTEX v;
+        v.x = x;
+        v.y = y;
+        return v;
+    }
+};
+
+TEST_F(RenderTest, TwoQuadsOfOneTextureAndStateAreOneDraw) {
+    TS_TEXTURE* texture = render->createTexture(8, 8);
+    TC_QUAD a(texture);
+    TC_QUAD b(texture);
+    b.setPosition(50, 0);
+    EXPECT_EQ(a.draw(), 1);
+    EXPECT_EQ(b.draw(), 1);
+    const auto& draws = flushed();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].vertexCount, 8);
+    ASSERT_EQ(draws[0].indexCount, 12);
+    // The second quad's indices follow its own vertices.
+    EXPECT_EQ(draws[0].indices[6], 4);
+    EXPECT_EQ(draws[0].indices[11], 7);
+    EXPECT_FLOAT_EQ(draws[0].vertices[4].x, 50.0f);
+    EXPECT_EQ(draws[0].state.texture, texture->platformTexture);
+    EXPECT_EQ(draws[0].primitive, platform::Primitive::Triangles);
+}
+
+TEST_F(RenderTest, AnyComparedDifferenceStartsANewBatch) {
+    TS_TEXTURE* first = render->createTexture(8, 8);
+    TS_TEXTURE* second = render->createTexture(8, 8);
+    struct Case {
+        const char* what;
+        uint32_t state;
+        TS_TEXTURE* texture;
+        size_t draws;
+    };
+    const Case cases[] = {
+        {"same state and texture", RS_DEFAULT_QUAD, first, 1},
+        {"bit 3 alone", RS_DEFAULT_QUAD | RS_MARK3, first, 2},
+        {"bit 8 alone", RS_DEFAULT_QUAD | RS_MARK8, first, 2},
+        {"another texture", RS_DEFAULT_QUAD, second, 2},
+        {"bits above 18 are not compared", RS_DEFAULT_QUAD | (1u << 20), first, 1},
+    };
+    TS_VERTEX quad[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+    for (const Case& c : cases) {
+        device->forget();
+        render->draw(quad, first, RS_DEFAULT_QUAD, 4, kQuadIndices, 6);
+        render->draw(quad, c.texture, c.state, 4, kQuadIndices, 6);
+        EXPECT_EQ(flushed().size(), c.draws) << c.what;
+    }
+}
+
+TEST_F(RenderTest, A8193rdVertexOfOneTextureStartsASecondBatch) {
+    TS_TEXTURE* texture = render->createTexture(8, 8);
+    TS_VERTEX v = point(1, 1);
+    for (int i = 0; i < 8193; ++i) {
+        ASSERT_EQ(render->draw(&v, texture, RS_TEXTURED | RS_POINTS, 1), 1);
+    }
+    const auto& draws = flushed();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].vertexCount, 8192);
+    EXPECT_EQ(draws[1].vertexCount, 1);
+    EXPECT_EQ(draws[0].primitive, platform::Primitive::Points);
+}
+
+TEST_F(RenderTest, CameraChangeFlushesAndEachBatchUsesItsCamera) {
+    TS_VERTEX v[3] = {point(0, 0), point(1, 0), point(1, 1)};
+    render->draw(v, nullptr, RS_TRIANGLES, 3);
+    EXPECT_EQ(device->draws.size(), 0u);
+    render->draw(v, nullptr, RS_TRIANGLES | RS_CAMERA, 3);
+    ASSERT_EQ(device->draws.size(), 1u) << "the first batch is drawn before the camera changes";
+    const auto& draws = flushed();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(std::memcmp(draws[0].state.world.m, render->camera(0).m, sizeof(TS_MATRIX)), 0);
+    EXPECT_EQ(std::memcmp(draws[1].state.world.m, render->camera(1).m, sizeof(TS_MATRIX)), 0);
+}
+
+TEST_F(RenderTest, OnlyTheGroupsThatChangedReachTheDevice) {
+    TS_VERTEX v[3] = {point(0, 0), point(1, 0), point(1, 1)};
+    render->draw(v, nullptr, RS_BASE, 3);
+    EXPECT_EQ(device->count(Call::Blend) + device->count(Call::Filter), 0u);
+    render->draw(v, nullptr, RS_BASE | RS_FILTER_ANISOTROPIC, 3);
+    EXPECT_EQ(device->count(Call::Filter), 1u);
+    EXPECT_EQ(device->count(Call::Blend), 0u);
+    EXPECT_EQ(device->state.filter, platform::Filter::Anisotropic);
+    render->draw(v, nullptr, RS_OPAQUE | RS_FILTER_ANISOTROPIC | RS_TRIANGLES, 3);
+    EXPECT_EQ(device->count(Call::Blend), 1u);
+    EXPECT_FALSE(device->state.blend);
+    render->draw(v, nullptr, RS_BLEND | RS_ADDITIVE | RS_WRAP_REPEAT_V | RS_DEPTH | RS_TRIANGLES,
+                 3);
+    EXPECT_TRUE(device->state.blend);
+    EXPECT_TRUE(device->state.additive);
+    EXPECT_FALSE(device->state.repeatU);
+    EXPECT_TRUE(device->state.repeatV);
+    EXPECT_TRUE(device->state.depthTest);
+    EXPECT_EQ(device->state.filter, platform::Filter::Nearest);
+}
+
+TEST_F(RenderTest, TheTextureIsBoundOnlyWithTheTexturedBit) {
+    TS_TEXTURE* texture = render->createTexture(8, 8);
+    TS_VERTEX v[3] = {point(0, 0), point(1, 0), point(1, 1)};
+    render->draw(v, texture, RS_TRIANGLES, 3);
+    render->draw(v, texture, RS_TRIANGLES | RS_TEXTURED, 3);
+    const auto& draws = flushed();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].state.texture, 0u);
+    EXPECT_EQ(draws[1].state.texture, texture->platformTexture);
+}
+
+TEST_F(RenderTest, VerticesAreMovedByTheObjectMatrix) {
+    TS_TRANSFORM3 t;
+    t.position = {10, 20, 0};
+    t.scale = {2, 3, 1};
+    render->setObjectTransform(t);
+    TS_VERTEX v[3] = {point(1, 2), point(0, 0), point(1, 1)};
+    v[0].nx = 0.5f;
+    v[0].color = 0x80FF0000u;
+    v[0].u = 0.25f;
+    render->draw(v, nullptr, RS_TRIANGLES, 3);
+    const auto& d = flushed().at(0);
+    EXPECT_FLOAT_EQ(d.vertices[0].x, 12.0f);
+    EXPECT_FLOAT_EQ(d.vertices[0].y, 26.0f);
+    EXPECT_FLOAT_EQ(d.vertices[0].nx, 0.5f) << "normals are copied unchanged";
+    EXPECT_EQ(d.vertices[0].color, 0x80FF0000u);
+    EXPECT_FLOAT_EQ(d.vertices[0].u, 0.25f);
+}
+
+TEST_F(RenderTest, IndexedAndPlainDrawsAreNotMixedInOneBatch) {
+    TS_VERTEX v[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+    render->draw(v, nullptr, RS_TRIANGLES, 3);
+    render->draw(v, nullptr, RS_TRIANGLES, 4, kQuadIndices, 6);
+    const auto& draws = flushed();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].indexCount, 0);
+    EXPECT_EQ(draws[1].indexCount, 6);
+}
+
+TEST_F(RenderTest, DrawsThatCannotBeBatchedAreRefused) {
+    std::vector<TS_VERTEX> many(8193);
+    const uint16_t pastTheEnd[3] = {0, 1, 4};
+    TS_VERTEX v[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+    EXPECT_EQ(render->draw(many.data(), nullptr, RS_POINTS, 8193), -1);
+    EXPECT_EQ(render->draw(v, nullptr, RS_TRIANGLES, 4, pastTheEnd, 3), -1);
+    EXPECT_EQ(render->draw(nullptr, nullptr, RS_TRIANGLES, 3), -1);
+    EXPECT_EQ(render->draw(v, nullptr, RS_TRIANGLES, 0), -1);
+    EXPECT_EQ(render->draw(v, nullptr, RS_TRIANGLES, 4, nullptr, 6), -1);
+    EXPECT_TRUE(flushed().empty());
+}
+
+TEST_F(RenderTest, FrameResults) {
+    EXPECT_EQ(render->endFrame(), -1) << "no frame open";
+    EXPECT_EQ(device->presents, 0);
+    EXPECT_EQ(render->beginFrame(), 1);
+    EXPECT_EQ(render->beginFrame(), 1) << "an open frame stays open";
+    ASSERT_EQ(device->clears.size(), 1u);
+    EXPECT_EQ(device->clears[0], 0xFF444444u);
+    TS_VERTEX v[3] = {point(0, 0), point(1, 0), point(1, 1)};
+    render->draw(v, nullptr, RS_TRIANGLES, 3);
+    EXPECT_EQ(render->endFrame(), 1);
+    EXPECT_EQ(device->draws.size(), 1u) << "endFrame flushes";
+    EXPECT_EQ(device->presents, 1);
+    EXPECT_EQ(render->endFrame(), -1);
+    EXPECT_EQ(device->presents, 1);
+}
+
+TEST_F(RenderTest, LostResetAndRefusedDevices) {
+    device->reportedStatus = platform::DeviceStatus::Lost;
+    EXPECT_EQ(render->beginFrame(), -1);
+    EXPECT_TRUE(device->clears.empty());
+    int resets = device->resets;
+    device->reportedStatus = platform::DeviceStatus::NeedsReset;
+    EXPECT_EQ(render->beginFrame(), -110);
+    EXPECT_EQ(device->resets, resets + 1);
+    EXPECT_TRUE(device->clears.empty()) << "nothing is drawn in the reset frame";
+    EXPECT_EQ(device->count(Call::BaseState), 1u);
+    device->beginSceneResult = 0;
+    EXPECT_EQ(render->beginFrame(), 0);
+    device->beginSceneResult = 1;
+    EXPECT_EQ(render->beginFrame(), 1);
+}
+
+TEST_F(RenderTest, TheDefaultTextureIsNeverReleased) {
+    TS_TEXTURE* fallback = render->defaultTexture();
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->width, 16);
+    EXPECT_EQ(fallback->height, 16);
+    EXPECT_EQ(render->releaseTexture(fallback), -1);
+    EXPECT_EQ(render->releaseTexture(nullptr), -1);
+    TS_TEXTURE* texture = render->createTexture(4, 4);
+    platform::TextureId id = texture->platformTexture;
+    EXPECT_EQ(render->releaseTexture(texture), 1);
+    EXPECT_TRUE(device->textures.at(id).released);
+    EXPECT_EQ(render->releaseTexture(texture), -1) << "a handle is released once";
+    EXPECT_TRUE(render->ownsTexture(fallback));
+}
+
+TEST_F(RenderTest, ImagesDecodeOrFallBackToTheDefaultTexture) {
+    platform::Image image;
+    image.width = 3;
+    image.height = 2;
+    image.pixels = {0xFF0000FFu, 0x80FF0000u, 0x00000000u, 0xFF00FF00u, 0x12345678u, 0xFFFFFFFFu};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::encodePng(image, png));
+    TS_TEXTURE* texture = render->loadTextureFromMemory(png.data(), png.size(), "picture");
+    ASSERT_NE(texture, render->defaultTexture());
+    EXPECT_EQ(texture->width, 3);
+    EXPECT_EQ(texture->height, 2);
+    EXPECT_EQ(device->textures.at(texture->platformTexture).pixels, image.pixels);
+
+    const uint8_t garbage[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    EXPECT_EQ(render->loadTextureFromMemory(garbage, sizeof garbage, "x"),
+              render->defaultTexture());
+    EXPECT_EQ(render->createTexture(garbage, sizeof garbage, "x"), nullptr)
+        << "the repository is told that nothing could be made";
+    png.resize(png.size() / 2);
+    EXPECT_EQ(render->loadTextureFromMemory(png.data(), png.size(), "cut"),
+              render->defaultTexture());
+    EXPECT_EQ(render->loadTexture("/nonexistent/picture.png"), render->defaultTexture());
+}
+
+TEST_F(RenderTest, WithoutADefaultTextureAFailedLoadIsAnnounced) {
+    TC_RENDER bare;
+    const uint8_t garbage[] = {1, 2, 3};
+    EXPECT_EQ(bare.loadTextureFromMemory(garbage, sizeof garbage, "x"), nullptr);
+    ASSERT_EQ(platform().boxes.size(), 1u);
+    EXPECT_EQ(platform().boxes[0].caption, "error");
+    EXPECT_EQ(platform().boxes[0].text, "defaultTexture not exist!!!");
+}
+
+TEST_F(RenderTest, TexturesMadeOffTheMainThreadAreUploadedAtTheNextFrame) {
+    platform::Image image;
+    image.width = 2;
+    image.height = 2;
+    image.pixels = {1u, 2u, 3u, 4u};
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::encodePng(image, png));
+    size_t before = device->textures.size();
+    TS_TEXTURE* texture = nullptr;
+    TS_TEXTURE* empty = nullptr;
+    std::thread worker([&] {
+        texture = render->createTexture(png.data(), png.size(), "worker");
+        empty = render->createTexture(5, 7);
+    });
+    worker.join();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width, 2) << "the size is known at once";
+    EXPECT_EQ(empty->height, 7);
+    EXPECT_EQ(texture->platformTexture, 0u);
+    EXPECT_EQ(device->textures.size(), before) << "no device call off the main thread";
+    ASSERT_EQ(render->beginFrame(), 1);
+    ASSERT_NE(texture->platformTexture, 0u);
+    EXPECT_EQ(device->textures.at(texture->platformTexture).pixels, image.pixels);
+    EXPECT_NE(empty->platformTexture, 0u);
+
+    platform::TextureId id = texture->platformTexture;
+    std::thread releaser([&] { EXPECT_EQ(render->releaseTexture(texture), 1); });
+    releaser.join();
+    EXPECT_FALSE(device->textures.at(id).released) << "released by the main thread";
+    render->endFrame();
+    render->beginFrame();
+    EXPECT_TRUE(device->textures.at(id).released);
+}
+
+TEST_F(RenderTest, ATextureMadeOffThreadIsUploadedWhenDrawnBeforeTheNextFrame) {
+    TS_TEXTURE* texture = nullptr;
+    std::thread worker([&] { texture = render->createTexture(4, 4); });
+    worker.join();
+    TC_QUAD quad(texture);
+    quad.draw();
+    const auto& draws = flushed();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_NE(draws[0].state.texture, 0u);
+    EXPECT_EQ(draws[0].state.texture, texture->platformTexture);
+}
+
+TEST_F(RenderTest, ThePlaneZeroMapsOntoPicturePixels) {
+    const TS_VECTOR2 points[] = {{0, 0}, {100, 200}, {110, 210}, {512, 384}, {1024, 768}};
+    for (const TS_VECTOR2& p : points) {
+        TS_VECTOR2 seen = onPicture(p.x, p.y);
+        EXPECT_NEAR(seen.x, p.x, 0.2f) << p.x << "," << p.y;
+        EXPECT_NEAR(seen.y, p.y, 0.01f) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(device->state.scissor.width, 0) << "no letterbox in a window";
+}
+
+TEST_F(RenderTest, StretchedFullScreenSqueezesThePictureBetweenBars) {
+    float windowedX = render->projection().m[0];
+    int resets = device->resets;
+    render->setMode(1024, 768, true, true);
+    EXPECT_EQ(device->resets, resets + 1);
+    EXPECT_EQ(render->backBufferWidth, 1920);
+    EXPECT_EQ(render->backBufferHeight, 1080);
+    EXPECT_EQ(device->settings.backBufferWidth, 1920);
+    EXPECT_FLOAT_EQ(render->projection().m[0], windowedX * 0.75f);
+    EXPECT_EQ(device->state.scissor.x, 240);
+    EXPECT_EQ(device->state.scissor.width, 1440);
+    EXPECT_EQ(device->state.scissor.height, 1080);
+    TS_VECTOR2 left = onPicture(0, 0);
+    TS_VECTOR2 right = onPicture(1024, 768);
+    EXPECT_NEAR(left.x, 240.0f, 0.5f);
+    EXPECT_NEAR(right.x, 1680.0f, 0.5f);
+    EXPECT_NEAR(right.y, 1080.0f, 0.01f);
+
+    render->setMode(1024, 768, true, true);
+    EXPECT_EQ(device->resets, resets + 1) << "unchanged values do nothing";
+    render->setMode(1024, 768, true, false);
+    EXPECT_EQ(render->backBufferWidth, 1024) << "without stretch the back buffer is the picture";
+    EXPECT_EQ(device->state.scissor.width, 0);
+}
+
+} // namespace
