@@ -9,22 +9,20 @@ namespace TAM {
 
 namespace {
 
-// Deflate cannot expand by more than about 1032 to 1; stored entries not at all. An entry that
-// claims more is damaged, and believing it would allocate what the input cannot hold.
+// Deflate cannot expand by more than about 1032 to 1, stored entries not at all. An entry that
+// claims more is damaged, and believing it would allocate what the input cannot hold; the same
+// bound holds for every other method (the game's data never comes near it).
 bool plausibleSize(const zip_stat_t& st) {
     if (!(st.valid & ZIP_STAT_SIZE) || st.size >= UINT32_MAX) {
         return false;
     }
-    if (!(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) {
-        return true;
+    if (!(st.valid & ZIP_STAT_COMP_SIZE)) {
+        return false;
     }
-    if (st.comp_method == ZIP_CM_STORE) {
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && st.comp_method == ZIP_CM_STORE) {
         return st.size <= st.comp_size;
     }
-    if (st.comp_method == ZIP_CM_DEFLATE) {
-        return st.size / 1032 <= st.comp_size + 1;
-    }
-    return true;
+    return st.size / 1032 <= st.comp_size + 1;
 }
 
 zip_file_t* openEntry(zip_t* archive, zip_uint64_t index, const std::string& password) {

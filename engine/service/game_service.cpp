@@ -1,5 +1,6 @@
 #include "engine/service/game_service.h"
 
+#include "engine/audio/sound_device.h"
 #include "engine/graphics/render.h"
 #include "engine/platform/platform.h"
 #include "engine/resources/file_system.h"
@@ -28,6 +29,9 @@ int32_t releaseResource(int32_t /*handle*/) { return -1; }
 // The streaming thread: one pass over the streamed sounds every 10 ms until asked to stop.
 int32_t soundThreadMain(void* /*argument*/, const std::atomic<bool>& stop) {
     while (!stop) {
+        if (g_soundDevice != nullptr) {
+            g_soundDevice->updateSounds();
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -113;
@@ -81,8 +85,13 @@ int32_t TC_GAME::init(const std::string& newTitle) {
     }
     g_timer = new TC_TIMER(&g_frameDelta);
     g_random = new TC_RANDOM(0);
-    // The sound device comes before the repository once it exists.
+    g_soundDevice = new TC_SOUND_DEVICE();
+    if (g_soundDevice->open() != 1) {
+        platform::current().messageBox(
+            "Warning", "No sound device has been detected. The game will continue without audio.");
+    }
     g_repository = new TC_REPOSITORY();
+    g_repository->setSoundFactory(g_soundDevice);
     g_repository->setTextureFactory(g_render);
     onReleaseResource.set(releaseResource);
     loopTimer_ = TC_TIMER(nullptr);
@@ -129,6 +138,8 @@ void TC_GAME::updateStep() {
         updateCount = 0;
     }
     if (g_timer != nullptr) {
+        // The sound thread reads the frame time while it streams.
+        std::lock_guard<std::recursive_mutex> guard(audioLock());
         g_timer->tick();
     }
     serviceCallbacks().onUpdate.invoke(0);
@@ -204,8 +215,10 @@ int32_t TC_GAME::release() {
     g_timer = nullptr;
     delete g_random;
     g_random = nullptr;
-    delete g_repository;
+    delete g_repository; // gives its sounds back to the device first
     g_repository = nullptr;
+    delete g_soundDevice;
+    g_soundDevice = nullptr;
     onReleaseResource.clear();
     return 1;
 }

@@ -15,6 +15,10 @@ make_sandbox() {
     sandbox=$(mktemp -d)
     export XDG_DATA_HOME="$sandbox/data"
     mkdir -p "$XDG_DATA_HOME" "$sandbox/cwd"
+    # A sound device that plays into nothing: on a machine without one the game would stop at
+    # its "no sound device" box and wait for a click.
+    printf '[general]\ndrivers=null\n' >"$sandbox/alsoft.conf"
+    export ALSOFT_CONF="$sandbox/alsoft.conf"
     trap 'if [ "${game_pid:-0}" -gt 0 ]; then kill "$game_pid" 2>/dev/null; fi; rm -rf "$sandbox"' EXIT
 }
 
