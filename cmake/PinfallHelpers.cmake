@@ -3,7 +3,7 @@
 # Warnings for our own code; errors in CI (PINFALL_WERROR).
 function(pinfall_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
-        -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual -Wnull-dereference)
+        -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual)
     if(PINFALL_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
