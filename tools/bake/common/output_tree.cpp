@@ -1,0 +1,75 @@
+#include "tools/bake/common/output_tree.h"
+
+#include "tools/bake/common/args.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace bake {
+
+namespace {
+
+std::set<std::string> splitList(const std::string& text) {
+    std::set<std::string> out;
+    std::string item;
+    std::istringstream in(text);
+    while (std::getline(in, item, ';')) {
+        if (!item.empty()) {
+            out.insert(item);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+OutputTree::OutputTree(const Args& args)
+    : resources_(args.get("resources")), stage_(args.get("stage")),
+      archived_(splitList(args.get("archived"))) {}
+
+std::filesystem::path OutputTree::path(const std::string& folder, const std::string& file) {
+    bool staged = archived(folder);
+    std::filesystem::path dir = (staged ? stage_ : resources_) / folder;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    written_.insert(std::string(staged ? "stage " : "resources ") + folder + "/" + file);
+    return dir / file;
+}
+
+int OutputTree::write(const std::string& folder, const std::string& file,
+                      const std::string& bytes) {
+    return writeFile(path(folder, file), bytes);
+}
+
+int OutputTree::writeManifest(const std::filesystem::path& stamp) const {
+    std::string text;
+    for (const auto& line : written_) {
+        text += line + "\n";
+    }
+    return writeFile(stamp, text);
+}
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return {};
+    }
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+int writeFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ec;
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path(), ec);
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return -1;
+    }
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return out.good() ? 1 : -1;
+}
+
+} // namespace bake
