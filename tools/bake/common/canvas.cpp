@@ -12,7 +12,9 @@ Surface makeSurface(int width, int height, cairo_format_t format) {
     return Surface(cairo_image_surface_create(format, std::max(width, 1), std::max(height, 1)));
 }
 
-Context makeContext(cairo_surface_t* surface) { return Context(cairo_create(surface)); }
+Context makeContext(cairo_surface_t* surface) {
+    return Context(cairo_create(surface));
+}
 
 int writePng(cairo_surface_t* surface, const std::filesystem::path& path) {
     cairo_surface_flush(surface);
@@ -21,7 +23,9 @@ int writePng(cairo_surface_t* surface, const std::filesystem::path& path) {
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS ? 1 : -1;
 }
 
-void setSource(cairo_t* cr, Rgba c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void setSource(cairo_t* cr, Rgba c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -93,7 +97,8 @@ void blur(cairo_surface_t* surface, double radius) {
     int channels = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8 ? 1 : 4;
     // Three boxes of width b give a gaussian of sigma sqrt((b*b - 1) / 4); aim at sigma = r/2.
     double sigma = radius / 2;
-    int box = std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    int box =
+        std::max(1, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     std::vector<uint32_t> scratch;
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y) {

@@ -54,7 +54,9 @@ Rgba withAlpha(Rgba c, double a) {
     return c;
 }
 
-double luminance(Rgba c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
+double luminance(Rgba c) {
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
 
 Rgba desaturate(Rgba c, double amount) {
     double y = luminance(c);

@@ -13,7 +13,8 @@ std::set<std::string> splitList(const std::string& text) {
     std::set<std::string> out;
     std::string item;
     std::istringstream in(text);
-    while (std::getline(in, item, ';')) {
+    // Either separator: build systems split lists on ';', so the build passes ','.
+    while (std::getline(in, item, text.find(',') != std::string::npos ? ',' : ';')) {
         if (!item.empty()) {
             out.insert(item);
         }

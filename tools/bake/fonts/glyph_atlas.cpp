@@ -111,7 +111,8 @@ bool renderGlyph(FT_Library library, const std::vector<FT_Face>& faces, uint32_t
     }
     out = {};
     out.code = code;
-    out.xadvance = static_cast<int>(std::lround(face->glyph->advance.x / 64.0 + look.outline * 0.5));
+    out.xadvance =
+        static_cast<int>(std::lround(face->glyph->advance.x / 64.0 + look.outline * 0.5));
     Coverage fill;
     if (!coverageOf(library, face->glyph, 0, fill)) {
         return false;

@@ -17,14 +17,14 @@ struct GlyphImage {
     int width = 0, height = 0;
     int xoffset = 0, yoffset = 0; // from the pen and the line top
     int xadvance = 0;
-    std::vector<uint8_t> rgba;    // straight alpha, width * height * 4
-    int x = 0, y = 0;             // place in the page
+    std::vector<uint8_t> rgba; // straight alpha, width * height * 4
+    int x = 0, y = 0;          // place in the page
 };
 
 struct FontLook {
-    int size = 18;            // pixels per em
-    double outline = 0;       // outline width in pixels, 0 for none
-    double shadow = 0;        // shadow offset in pixels, 0 for none
+    int size = 18;      // pixels per em
+    double outline = 0; // outline width in pixels, 0 for none
+    double shadow = 0;  // shadow offset in pixels, 0 for none
     Rgba fill{1, 1, 1, 1};
     Rgba outlineColor{0.12, 0.06, 0.02, 1};
     Rgba shadowColor{0, 0, 0, 0.55};

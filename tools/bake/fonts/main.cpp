@@ -24,10 +24,12 @@ std::vector<uint32_t> readRanges(pugi::xml_node root) {
     std::string range;
     while (in >> range) {
         size_t dash = range.find('-');
-        uint32_t lo = static_cast<uint32_t>(std::strtoul(range.substr(0, dash).c_str(), nullptr, 0));
-        uint32_t hi = dash == std::string::npos
-                          ? lo
-                          : static_cast<uint32_t>(std::strtoul(range.substr(dash + 1).c_str(), nullptr, 0));
+        uint32_t lo =
+            static_cast<uint32_t>(std::strtoul(range.substr(0, dash).c_str(), nullptr, 0));
+        uint32_t hi =
+            dash == std::string::npos
+                ? lo
+                : static_cast<uint32_t>(std::strtoul(range.substr(dash + 1).c_str(), nullptr, 0));
         for (uint32_t c = lo; c <= hi; ++c) {
             codes.push_back(c);
         }
@@ -156,7 +158,8 @@ int bakeFont(pugi::xml_node n, const std::vector<uint32_t>& codes, bake::Typefac
 
 int main(int argc, char** argv) {
     bake::Args args(argc, argv);
-    if (args.verb() != "fonts" || !args.missing({"recipe", "resources", "stage", "stamp"}).empty()) {
+    if (args.verb() != "fonts" ||
+        !args.missing({"recipe", "resources", "stage", "stamp"}).empty()) {
         std::fprintf(stderr, "usage: pinfall-bake-fonts fonts --recipe FILE --resources DIR "
                              "--stage DIR --archived LIST --fonts DIR --docs DIR --stamp FILE\n");
         return 2;

@@ -20,9 +20,9 @@ namespace {
 struct Theme {
     std::string name;
     int width = 1024, height = 768;
-    double horizon = 165;   // far end of the lanes
-    double tableTop = 262;  // top edge of the table's rail
-    double farWidth = 600;  // width of all lanes at the far end
+    double horizon = 165;  // far end of the lanes
+    double tableTop = 262; // top edge of the table's rail
+    double farWidth = 600; // width of all lanes at the far end
     double nearWidth = 1500;
     int lanes = 6;
     Rgba wall, wallLow, ceiling;
@@ -31,10 +31,10 @@ struct Theme {
     int stars = 0;
     bool moon = false;
     bool sun = false;
-    Rgba mask;      // the masking panels above the pins
-    Rgba neon;      // signs and tube lights
+    Rgba mask;                     // the masking panels above the pins
+    Rgba neon;                     // signs and tube lights
     std::vector<Rgba> partyLights; // coloured spots for a party theme; empty for none
-    Rgba light;     // lamp light on the table and lanes
+    Rgba light;                    // lamp light on the table and lanes
     Rgba laneWood;
     Rgba felt;
     Rgba wood;
@@ -102,8 +102,12 @@ void quad(cairo_t* cr, const Floor& f, double u0, double u1, double t0, double t
     cairo_close_path(cr);
 }
 
-double maskTop(const Theme& th) { return th.horizon - 58; }
-double maskBottom(const Theme& th) { return th.horizon - 24; }
+double maskTop(const Theme& th) {
+    return th.horizon - 58;
+}
+double maskBottom(const Theme& th) {
+    return th.horizon - 24;
+}
 
 void drawWall(cairo_t* cr, const Theme& th, Rng& rng) {
     double top = maskTop(th) + 8;
@@ -223,12 +227,16 @@ void drawSigns(cairo_t* cr, const Theme& th, cairo_font_face_t* font) {
     double size = std::min(70.0, maskTop(th) * 0.62);
     for (int side : {-1, 1}) {
         double cx = th.width / 2.0 + side * 340;
-        neonTube(cr, [&](cairo_t* c) { pinPath(c, cx - size * 0.42, y, size); }, th.neon);
+        neonTube(
+            cr, [&](cairo_t* c) { pinPath(c, cx - size * 0.42, y, size); }, th.neon);
         Rgba star = th.partyLights.empty() ? th.neon : th.partyLights[side < 0 ? 0 : 1];
-        neonTube(cr, [&](cairo_t* c) { starPath(c, cx + size * 0.36, y, size * 0.33, size * 0.14, 5, 0.2); },
-                 star);
+        neonTube(
+            cr,
+            [&](cairo_t* c) { starPath(c, cx + size * 0.36, y, size * 0.33, size * 0.14, 5, 0.2); },
+            star);
     }
-    Rgba word = th.partyLights.empty() ? mix(th.neon, th.light, 0.35) : th.partyLights[2 % th.partyLights.size()];
+    Rgba word = th.partyLights.empty() ? mix(th.neon, th.light, 0.35)
+                                       : th.partyLights[2 % th.partyLights.size()];
     neonTube(
         cr,
         [&](cairo_t* c) {
@@ -247,8 +255,9 @@ void drawMasking(cairo_t* cr, const Theme& th, const Floor& f, cairo_font_face_t
     cairo_rectangle(cr, x0, y1 - 3, x1 - x0, 3);
     setSource(cr, withAlpha(th.neon, 0.9));
     cairo_fill(cr);
-    softShadow(cr, [&](cairo_t* c) { cairo_rectangle(c, x0, y1 - 3, x1 - x0, 3); }, 0, 0, 10,
-               withAlpha(th.neon, 0.8));
+    softShadow(
+        cr, [&](cairo_t* c) { cairo_rectangle(c, x0, y1 - 3, x1 - x0, 3); }, 0, 0, 10,
+        withAlpha(th.neon, 0.8));
     // Lane numbers glowing on the panel.
     useFont(cr, font, 20);
     for (int i = 0; i < th.lanes; ++i) {
@@ -256,8 +265,9 @@ void drawMasking(cairo_t* cr, const Theme& th, const Floor& f, cairo_font_face_t
         double cx = f.x(u, 0);
         std::string label = std::to_string(i + 1);
         Rgba c = th.partyLights.empty() ? th.neon : th.partyLights[i % th.partyLights.size()];
-        softShadow(cr, [&](cairo_t* x) { centredTextPath(x, label, cx, (y0 + y1) / 2 - 2); }, 0, 0,
-                   10, withAlpha(c, 0.9));
+        softShadow(
+            cr, [&](cairo_t* x) { centredTextPath(x, label, cx, (y0 + y1) / 2 - 2); }, 0, 0, 10,
+            withAlpha(c, 0.9));
         centredTextPath(cr, label, cx, (y0 + y1) / 2 - 2);
         setSource(cr, mix(c, {1, 1, 1, 1}, 0.6));
         cairo_fill(cr);
@@ -281,7 +291,8 @@ void drawCarpet(cairo_t* cr, const Theme& th, const Floor& f) {
             continue;
         }
         double k = f.half(t) / f.halfNear * 9;
-        Rgba c = withAlpha(inks[static_cast<size_t>(rng.pick(0, static_cast<int>(inks.size()) - 1))], 0.5);
+        Rgba c = withAlpha(
+            inks[static_cast<size_t>(rng.pick(0, static_cast<int>(inks.size()) - 1))], 0.5);
         int shape = rng.pick(0, 2);
         if (shape == 0) {
             cairo_arc(cr, x, y, k * 0.5, 0, 2 * M_PI);
@@ -319,12 +330,14 @@ void drawLanes(cairo_t* cr, const Theme& th, const Floor& f) {
         // Gutters.
         quad(cr, f, s0 + 0.012, l0, 0, 1);
         quad(cr, f, l1, s1 - 0.012, 0, 1);
-        linearSource(cr, 0, f.y(0), 0, f.y(1), {{0, {0.05, 0.05, 0.06, 1}}, {1, {0.18, 0.18, 0.2, 1}}});
+        linearSource(cr, 0, f.y(0), 0, f.y(1),
+                     {{0, {0.05, 0.05, 0.06, 1}}, {1, {0.18, 0.18, 0.2, 1}}});
         cairo_fill(cr);
         // The lane: polished maple, brighter near.
         quad(cr, f, l0, l1, 0, 1);
-        linearSource(cr, 0, f.y(0), 0, f.y(1),
-                     {{0, shade(th.laneWood, -0.45)}, {0.6, shade(th.laneWood, -0.1)}, {1, th.laneWood}});
+        linearSource(
+            cr, 0, f.y(0), 0, f.y(1),
+            {{0, shade(th.laneWood, -0.45)}, {0.6, shade(th.laneWood, -0.1)}, {1, th.laneWood}});
         cairo_fill(cr);
         // Boards.
         for (int b = 1; b < 14; ++b) {
@@ -341,7 +354,8 @@ void drawLanes(cairo_t* cr, const Theme& th, const Floor& f) {
         cairo_clip(cr);
         double rt = f.tAt(0.5);
         quad(cr, f, mid - halfLane * 0.35, mid + halfLane * 0.35, 0, rt);
-        linearSource(cr, 0, f.y(0), 0, f.y(rt), {{0, withAlpha(th.light, 0.55)}, {1, withAlpha(th.light, 0)}});
+        linearSource(cr, 0, f.y(0), 0, f.y(rt),
+                     {{0, withAlpha(th.light, 0.55)}, {1, withAlpha(th.light, 0)}});
         cairo_fill(cr);
         // Guide arrows.
         double at = f.tAt(0.72);
@@ -365,13 +379,14 @@ void drawLanes(cairo_t* cr, const Theme& th, const Floor& f) {
         cairo_line_to(cr, f.x(l1, 0.02), f.y(0.02));
         cairo_line_to(cr, f.x(l0, 0.02), f.y(0.02));
         cairo_close_path(cr);
-        linearSource(cr, 0, deckTop, 0, f.y(0.02),
-                     {{0, shade(th.wall, -0.3)}, {0.5, mix(th.laneWood, th.light, 0.3)}, {1, th.laneWood}});
+        linearSource(
+            cr, 0, deckTop, 0, f.y(0.02),
+            {{0, shade(th.wall, -0.3)}, {0.5, mix(th.laneWood, th.light, 0.3)}, {1, th.laneWood}});
         cairo_fill(cr);
         softShadow(
             cr, [&](cairo_t* c) { quad(c, f, l0 + 0.02, l1 - 0.02, -0.02, 0.015); }, 0, 0, 10,
             withAlpha(th.light, 0.6));
-        const double spots[10][2] = {{0, 3}, {-0.5, 2}, {0.5, 2}, {-1, 1}, {0, 1},
+        const double spots[10][2] = {{0, 3}, {-0.5, 2}, {0.5, 2},  {-1, 1},  {0, 1},
                                      {1, 1}, {-1.5, 0}, {-0.5, 0}, {0.5, 0}, {1.5, 0}};
         for (int p = 9; p >= 0; --p) {
             double px = f.x(mid, 0) + spots[p][0] * laneW * 0.2;
@@ -383,7 +398,8 @@ void drawLanes(cairo_t* cr, const Theme& th, const Floor& f) {
     for (int i = 0; i <= n; ++i) {
         double u = -1 + i * 2.0 / n;
         quad(cr, f, u - 0.012, u + 0.012, 0, 1);
-        linearSource(cr, 0, f.y(0), 0, f.y(1), {{0, shade(th.wall, -0.2)}, {1, shade(th.wallLow, 0.15)}});
+        linearSource(cr, 0, f.y(0), 0, f.y(1),
+                     {{0, shade(th.wall, -0.2)}, {1, shade(th.wallLow, 0.15)}});
         cairo_fill(cr);
     }
     // Haze over the far end.
@@ -427,8 +443,9 @@ void drawLampsAndBeams(cairo_t* cr, const Theme& th, Rng& rng) {
         cairo_rectangle(cr, x - 1, 0, 2, 9);
         setSource(cr, shade(th.trim, -0.5));
         cairo_fill(cr);
-        softShadow(cr, [&](cairo_t* k) { cairo_arc(k, x, 27, 9, 0, 2 * M_PI); }, 0, 0, 16,
-                   withAlpha(mix(c, {1, 1, 1, 1}, 0.5), 0.95));
+        softShadow(
+            cr, [&](cairo_t* k) { cairo_arc(k, x, 27, 9, 0, 2 * M_PI); }, 0, 0, 16,
+            withAlpha(mix(c, {1, 1, 1, 1}, 0.5), 0.95));
         cairo_save(cr);
         cairo_translate(cr, x, 27);
         cairo_scale(cr, 1, 0.35);
@@ -523,7 +540,9 @@ void drawLightPool(cairo_t* cr, const Theme& th) {
             double y = th.tableTop + 140 + 180 * ((i % 2) ? 1 : 0.2);
             cairo_save(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_SCREEN);
-            radialSource(cr, x, y, 0, 260, {{0, withAlpha(th.partyLights[i], 0.2)}, {1, withAlpha(th.partyLights[i], 0)}});
+            radialSource(
+                cr, x, y, 0, 260,
+                {{0, withAlpha(th.partyLights[i], 0.2)}, {1, withAlpha(th.partyLights[i], 0)}});
             cairo_paint(cr);
             cairo_restore(cr);
         }
@@ -561,13 +580,15 @@ void drawProps(PictureKit& kit, cairo_t* cr, const Theme& th) {
         cairo_restore(cr);
     }
     double bx = th.width - 170, by = th.height - 110, r = 62;
-    softShadow(cr, [&](cairo_t* c) {
-        cairo_save(c);
-        cairo_translate(c, bx + 16, by + r * 0.85);
-        cairo_scale(c, 1.4, 0.35);
-        cairo_arc(c, 0, 0, r, 0, 2 * M_PI);
-        cairo_restore(c);
-    }, 0, 0, 14, {0, 0, 0, 0.65});
+    softShadow(cr,
+               [&](cairo_t* c) {
+                   cairo_save(c);
+                   cairo_translate(c, bx + 16, by + r * 0.85);
+                   cairo_scale(c, 1.4, 0.35);
+                   cairo_arc(c, 0, 0, r, 0, 2 * M_PI);
+                   cairo_restore(c);
+               },
+               0, 0, 14, {0, 0, 0, 0.65});
     drawBall(cr, bx, by, r, 0.12, 0.25, 0.62);
     cairo_save(cr);
     cairo_translate(cr, bx - 130, by + 38);

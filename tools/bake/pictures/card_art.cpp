@@ -55,8 +55,8 @@ template <typename Fn> void bothCorners(cairo_t* cr, const CardGeometry& g, Fn f
     cairo_restore(cr);
 }
 
-void courtPanel(cairo_t* cr, const CardStyle& style, int rank, Suit suit,
-                double cx, double cy, double w, double h) {
+void courtPanel(cairo_t* cr, const CardStyle& style, int rank, Suit suit, double cx, double cy,
+                double w, double h) {
     Rgba c = style.suitColors[static_cast<int>(suit)];
     roundedRect(cr, cx - w / 2, cy - h / 2, w, h, 5);
     linearSource(cr, 0, cy - h / 2, 0, cy + h / 2,
@@ -80,7 +80,8 @@ void courtPanel(cairo_t* cr, const CardStyle& style, int rank, Suit suit,
     cairo_stroke(cr);
     // Jewels on the band.
     for (int i = -1; i <= 1; ++i) {
-        cairo_arc(cr, cx + i * crown * 0.18, cy - h * 0.2 + crown * 0.12, crown * 0.045, 0, 2 * M_PI);
+        cairo_arc(cr, cx + i * crown * 0.18, cy - h * 0.2 + crown * 0.12, crown * 0.045, 0,
+                  2 * M_PI);
         setSource(cr, c);
         cairo_fill(cr);
     }
@@ -196,7 +197,8 @@ void patternLattice(cairo_t* cr, const CardGeometry& g, const BackDesign& d) {
     }
     cairo_stroke(cr);
     for (double yy = g.y; yy < g.y + g.h + 8; yy += 8) {
-        for (double xx = g.x + (std::fmod(yy - g.y, 16.0) < 1 ? 0 : 4); xx < g.x + g.w + 8; xx += 8) {
+        for (double xx = g.x + (std::fmod(yy - g.y, 16.0) < 1 ? 0 : 4); xx < g.x + g.w + 8;
+             xx += 8) {
             cairo_move_to(cr, xx, yy - 2);
             cairo_line_to(cr, xx + 2, yy);
             cairo_line_to(cr, xx, yy + 2);
@@ -477,9 +479,8 @@ void drawSpecialBackOverlay(cairo_t* cr, const CardGeometry& g, const CardStyle&
     setSource(cr, style.gold);
     cairo_set_line_width(cr, 2.2);
     cairo_stroke(cr);
-    softShadow(
-        cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, 19, 0, 2 * M_PI); }, 0, 0, 8,
-        {1, 0.85, 0.4, 0.9});
+    softShadow(cr, [&](cairo_t* c) { cairo_arc(c, cx, cy, 19, 0, 2 * M_PI); }, 0, 0, 8,
+               {1, 0.85, 0.4, 0.9});
     cairo_arc(cr, cx, cy, 19, 0, 2 * M_PI);
     linearSource(cr, 0, cy - 19, 0, cy + 19,
                  {{0, {1, 0.9, 0.55, 1}}, {0.5, style.gold}, {1, shade(style.gold, -0.4)}});
@@ -493,8 +494,10 @@ void drawSpecialBackOverlay(cairo_t* cr, const CardGeometry& g, const CardStyle&
 void drawHighlight(cairo_t* cr, const CardGeometry& g, Rgba glow) {
     // A bright rim right at the card's edge fading out over the cell margin; the card face
     // covers everything inside.
-    softShadow(cr, [&](cairo_t* c) { g.bodyPath(c, 2.5); }, 0, 0, 3, glow);
-    softShadow(cr, [&](cairo_t* c) { g.bodyPath(c, 2.0); }, 0, 0, 1.5, glow);
+    softShadow(
+        cr, [&](cairo_t* c) { g.bodyPath(c, 2.5); }, 0, 0, 3, glow);
+    softShadow(
+        cr, [&](cairo_t* c) { g.bodyPath(c, 2.0); }, 0, 0, 1.5, glow);
     g.bodyPath(cr, 1.8);
     setSource(cr, withAlpha(shade(glow, 0.6), 1));
     cairo_fill(cr);
@@ -533,7 +536,8 @@ void drawJoker(cairo_t* cr, const CardGeometry& g, const CardStyle& style) {
     for (const auto& l : lobes) {
         double bx = cx + l.tipX * s, by = top + l.tipY * s;
         cairo_arc(cr, bx, by, 3.6, 0, 2 * M_PI);
-        radialSource(cr, bx - 1, by - 1.2, 0.3, 4, {{0, {1, 0.95, 0.7, 1}}, {1, shade(style.gold, -0.3)}});
+        radialSource(cr, bx - 1, by - 1.2, 0.3, 4,
+                     {{0, {1, 0.95, 0.7, 1}}, {1, shade(style.gold, -0.3)}});
         cairo_fill(cr);
     }
     roundedRect(cr, cx - s * 0.36, top + s * 0.26, s * 0.72, 7, 3);

@@ -81,10 +81,10 @@ int bakeCards(PictureKit& kit, pugi::xml_node root) {
         style.rankFont = kit.font(text(set, "rank_font", "Lato-Black.ttf"));
         style.letterFont = style.rankFont;
         std::string name = text(set, "file");
-        Surface sheet = paintFrames(cw, ch, kColumns, kRows, kColumns * kRows,
-                                    [&](cairo_t* cr, int frame) {
-                                        paintCell(cr, frame, g, style, backs, glow);
-                                    });
+        Surface sheet =
+            paintFrames(cw, ch, kColumns, kRows, kColumns * kRows, [&](cairo_t* cr, int frame) {
+                paintCell(cr, frame, g, style, backs, glow);
+            });
         kit.save(sheet.get(), name, cw, ch, kColumns, kRows, kColumns * kRows);
         pugi::xml_node face = facesRoot.append_child("face");
         face.append_attribute("id") = integer(set, "id");

@@ -31,7 +31,8 @@ void deckPanel(PictureKit& kit, pugi::xml_node n) {
     fillWithTexture(cr, wood.get(), 0, 0);
     cairo_new_path(cr);
     outer(cr);
-    linearSource(cr, 0, 3, 0, h - 5, {{0, {1, 1, 1, 0.2}}, {0.15, {1, 1, 1, 0}}, {1, {0, 0, 0, 0.25}}});
+    linearSource(cr, 0, 3, 0, h - 5,
+                 {{0, {1, 1, 1, 0.2}}, {0.15, {1, 1, 1, 0}}, {1, {0, 0, 0, 0.25}}});
     cairo_fill(cr);
     auto inner = [&](cairo_t* c) { roundedRect(c, 10, 9, w - 20, h - 20, 8); };
     roundedRect(cr, 8, 7, w - 16, h - 16, 9.5);
@@ -83,8 +84,8 @@ void pinsPicture(PictureKit& kit, pugi::xml_node n) {
     struct Spot {
         double col, row;
     };
-    const Spot spots[10] = {{0, 3},    {-0.5, 2}, {0.5, 2},  {-1, 1},  {0, 1},
-                            {1, 1},    {-1.5, 0}, {-0.5, 0}, {0.5, 0}, {1.5, 0}};
+    const Spot spots[10] = {{0, 3}, {-0.5, 2}, {0.5, 2},  {-1, 1},  {0, 1},
+                            {1, 1}, {-1.5, 0}, {-0.5, 0}, {0.5, 0}, {1.5, 0}};
     Surface s = paintFrames(fw, fh, 11, 1, 11, [&](cairo_t* cr, int down) {
         auto shape = [&](cairo_t* c) { roundedRect(c, 3, 3, fw - 6, fh - 6, 12); };
         shape(cr);
@@ -116,8 +117,9 @@ void pinsPicture(PictureKit& kit, pugi::xml_node n) {
             auto star = [&](cairo_t* c) { starPath(c, cx, fh * 0.5, fh * 0.26, fh * 0.11, 5); };
             softShadow(cr, star, 0, 0, 8, {1, 0.8, 0.3, 0.9});
             star(cr);
-            linearSource(cr, 0, fh * 0.25, 0, fh * 0.75,
-                         {{0, {1, 0.96, 0.7, 1}}, {0.5, {1, 0.76, 0.2, 1}}, {1, {0.75, 0.45, 0.08, 1}}});
+            linearSource(
+                cr, 0, fh * 0.25, 0, fh * 0.75,
+                {{0, {1, 0.96, 0.7, 1}}, {0.5, {1, 0.76, 0.2, 1}}, {1, {0.75, 0.45, 0.08, 1}}});
             cairo_fill(cr);
         }
     });
@@ -158,7 +160,8 @@ void multiplierMeter(PictureKit& kit, pugi::xml_node n) {
             }
             seg(cr);
             if (on) {
-                radialSource(cr, c, c, ri, ro, {{0, shade(lit, -0.15)}, {0.6, lit}, {1, shade(lit, 0.4)}});
+                radialSource(cr, c, c, ri, ro,
+                             {{0, shade(lit, -0.15)}, {0.6, lit}, {1, shade(lit, 0.4)}});
             } else {
                 cairo_set_source_rgba(cr, 1, 1, 1, 0.08);
             }
@@ -216,8 +219,9 @@ void particle(PictureKit& kit, pugi::xml_node n) {
         cairo_fill(cr);
     } else {
         cairo_arc(cr, c, c, c, 0, 2 * M_PI);
-        radialSource(cr, c, c, 0, c,
-                     {{0, {1, 1, 1, 1}}, {0.2, {1, 1, 1, 0.85}}, {0.5, {1, 1, 1, 0.3}}, {1, {1, 1, 1, 0}}});
+        radialSource(
+            cr, c, c, 0, c,
+            {{0, {1, 1, 1, 1}}, {0.2, {1, 1, 1, 0.85}}, {0.5, {1, 1, 1, 0.3}}, {1, {1, 1, 1, 0}}});
         cairo_fill(cr);
         // A four-pointed glint.
         for (int k = 0; k < 2; ++k) {
@@ -359,7 +363,8 @@ void loadingBall(PictureKit& kit, pugi::xml_node n) {
         cairo_fill(cr);
         cairo_restore(cr);
         cairo_arc(cr, c - r * 0.38, c - r * 0.42, r * 0.34, 0, 2 * M_PI);
-        radialSource(cr, c - r * 0.38, c - r * 0.42, 0, r * 0.34, {{0, {1, 1, 1, 0.6}}, {1, {1, 1, 1, 0}}});
+        radialSource(cr, c - r * 0.38, c - r * 0.42, 0, r * 0.34,
+                     {{0, {1, 1, 1, 0.6}}, {1, {1, 1, 1, 0}}});
         cairo_fill(cr);
     });
     kit.save(s.get(), text(n, "name"), size, size, cols, rows, frames);

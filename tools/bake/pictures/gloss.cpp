@@ -107,14 +107,13 @@ void embossFill(cairo_t* cr, Rgba color, double depth) {
     cairo_path_t* path = cairo_copy_path(cr);
     cairo_fill_rule_t rule = cairo_get_fill_rule(cr);
     cairo_new_path(cr);
-    softShadow(
-        cr,
-        [&](cairo_t* c) {
-            cairo_set_fill_rule(c, rule);
-            cairo_new_path(c);
-            cairo_append_path(c, path);
-        },
-        0, depth, 2.0, {0, 0, 0, 0.55 * color.a});
+    softShadow(cr,
+               [&](cairo_t* c) {
+                   cairo_set_fill_rule(c, rule);
+                   cairo_new_path(c);
+                   cairo_append_path(c, path);
+               },
+               0, depth, 2.0, {0, 0, 0, 0.55 * color.a});
     cairo_append_path(cr, path);
     setSource(cr, color);
     cairo_fill(cr);

@@ -112,18 +112,18 @@ void iconPath(cairo_t* cr, const std::string& icon, double cx, double cy, double
     } else if (icon == "joker") {
         // A jester's hat: three floppy points with bells, on a band.
         cairo_move_to(cr, cx - s * 0.38, cy + s * 0.22);
-        cairo_curve_to(cr, cx - s * 0.42, cy - s * 0.1, cx - s * 0.5, cy - s * 0.3,
-                       cx - s * 0.56, cy - s * 0.02);
-        cairo_curve_to(cr, cx - s * 0.4, cy - s * 0.42, cx - s * 0.2, cy - s * 0.2,
-                       cx - s * 0.12, cy - s * 0.08);
-        cairo_curve_to(cr, cx - s * 0.12, cy - s * 0.3, cx - s * 0.05, cy - s * 0.45,
-                       cx + s * 0.08, cy - s * 0.5);
-        cairo_curve_to(cr, cx + s * 0.06, cy - s * 0.3, cx + s * 0.1, cy - s * 0.2,
-                       cx + s * 0.14, cy - s * 0.1);
-        cairo_curve_to(cr, cx + s * 0.24, cy - s * 0.22, cx + s * 0.4, cy - s * 0.42,
-                       cx + s * 0.56, cy - s * 0.02);
-        cairo_curve_to(cr, cx + s * 0.48, cy - s * 0.3, cx + s * 0.42, cy - s * 0.1,
-                       cx + s * 0.38, cy + s * 0.22);
+        cairo_curve_to(cr, cx - s * 0.42, cy - s * 0.1, cx - s * 0.5, cy - s * 0.3, cx - s * 0.56,
+                       cy - s * 0.02);
+        cairo_curve_to(cr, cx - s * 0.4, cy - s * 0.42, cx - s * 0.2, cy - s * 0.2, cx - s * 0.12,
+                       cy - s * 0.08);
+        cairo_curve_to(cr, cx - s * 0.12, cy - s * 0.3, cx - s * 0.05, cy - s * 0.45, cx + s * 0.08,
+                       cy - s * 0.5);
+        cairo_curve_to(cr, cx + s * 0.06, cy - s * 0.3, cx + s * 0.1, cy - s * 0.2, cx + s * 0.14,
+                       cy - s * 0.1);
+        cairo_curve_to(cr, cx + s * 0.24, cy - s * 0.22, cx + s * 0.4, cy - s * 0.42, cx + s * 0.56,
+                       cy - s * 0.02);
+        cairo_curve_to(cr, cx + s * 0.48, cy - s * 0.3, cx + s * 0.42, cy - s * 0.1, cx + s * 0.38,
+                       cy + s * 0.22);
         cairo_close_path(cr);
         const double bells[3][2] = {{-0.56, 0.04}, {0.1, -0.54}, {0.56, 0.04}};
         for (const auto& b : bells) {
@@ -220,13 +220,12 @@ void checkbox(PictureKit& kit, pugi::xml_node n, const Scheme& scheme) {
             checkPath(cr, cx, cy, box * 0.95);
             cairo_path_t* path = cairo_copy_path(cr);
             cairo_new_path(cr);
-            softShadow(
-                cr,
-                [&](cairo_t* c) {
-                    cairo_new_path(c);
-                    cairo_append_path(c, path);
-                },
-                0, 1.5, 2.5, {0, 0, 0, 0.5});
+            softShadow(cr,
+                       [&](cairo_t* c) {
+                           cairo_new_path(c);
+                           cairo_append_path(c, path);
+                       },
+                       0, 1.5, 2.5, {0, 0, 0, 0.5});
             cairo_append_path(cr, path);
             setSource(cr, scheme.rim);
             cairo_set_line_width(cr, 2.5);
@@ -308,7 +307,8 @@ void switchPictures(PictureKit& kit, pugi::xml_node n, const Scheme& on) {
     {
         cairo_t* cr = cairo_create(knob.get());
         double r = k / 2.0 - 3;
-        Scheme cream{{0.97, 0.94, 0.88, 1}, {1, 1, 1, 1}, {0.8, 0.76, 0.7, 1}, {0.45, 0.4, 0.35, 1}, {}};
+        Scheme cream{
+            {0.97, 0.94, 0.88, 1}, {1, 1, 1, 1}, {0.8, 0.76, 0.7, 1}, {0.45, 0.4, 0.35, 1}, {}};
         paintGlossy(cr, circleShape(k / 2.0, k / 2.0 - 1, r), k / 2.0 - 1 - r, k / 2.0 - 1 + r,
                     cream, Normal);
         cairo_destroy(cr);
@@ -348,7 +348,8 @@ void paintPanel(cairo_t* cr, double x, double y, double w, double h, const Panel
     auto outer = [&](cairo_t* c) { roundedRect(c, x, y, w, h, look.radius); };
     double ri = look.rim;
     auto inner = [&](cairo_t* c) {
-        roundedRect(c, x + ri, y + ri, w - 2 * ri, h - 2 * ri, std::max(2.0, look.radius - ri * 0.7));
+        roundedRect(c, x + ri, y + ri, w - 2 * ri, h - 2 * ri,
+                    std::max(2.0, look.radius - ri * 0.7));
     };
     softShadow(cr, outer, 0, look.shadow * 0.45, look.shadow, {0, 0, 0, 0.55});
     outer(cr);
@@ -361,7 +362,10 @@ void paintPanel(cairo_t* cr, double x, double y, double w, double h, const Panel
         // Light from above on the rim.
         outer(cr);
         linearSource(cr, 0, y, 0, y + h,
-                     {{0, {1, 0.95, 0.85, 0.22}}, {0.08, {1, 1, 1, 0}}, {0.92, {0, 0, 0, 0}}, {1, {0, 0, 0, 0.3}}});
+                     {{0, {1, 0.95, 0.85, 0.22}},
+                      {0.08, {1, 1, 1, 0}},
+                      {0.92, {0, 0, 0, 0}},
+                      {1, {0, 0, 0, 0.3}}});
         cairo_fill(cr);
     }
     roundedRect(cr, x + 0.75, y + 0.75, w - 1.5, h - 1.5, look.radius);
@@ -436,7 +440,8 @@ void panel9(PictureKit& kit, pugi::xml_node n) {
             cairo_set_source_surface(cr, (side ? withV : withH).get(), -col * p, -row * p);
             cairo_paint(cr);
             cairo_destroy(cr);
-            std::string name = prefix + "_" + std::to_string(row + 1) + "_" + std::to_string(col + 1);
+            std::string name =
+                prefix + "_" + std::to_string(row + 1) + "_" + std::to_string(col + 1);
             kit.save(piece.get(), name, p, p);
         }
     }
@@ -488,8 +493,8 @@ void simpleSlider(PictureKit& kit, pugi::xml_node n, const Scheme& scheme) {
     Surface runner = makeSurface(k, k);
     cairo_t* cr = cairo_create(runner.get());
     double r = k / 2.0 - 4;
-    paintGlossy(cr, circleShape(k / 2.0, k / 2.0 - 1, r), k / 2.0 - 1 - r, k / 2.0 - 1 + r,
-                scheme, Normal);
+    paintGlossy(cr, circleShape(k / 2.0, k / 2.0 - 1, r), k / 2.0 - 1 - r, k / 2.0 - 1 + r, scheme,
+                Normal);
     cairo_new_sub_path(cr);
     cairo_arc(cr, k / 2.0, k / 2.0 - 1, r * 0.32, 0, 2 * M_PI);
     embossFill(cr, withAlpha(scheme.glyph, 0.85), 1);
@@ -556,7 +561,9 @@ void progressBar(PictureKit& kit, pugi::xml_node n, const Scheme& scheme) {
         } else {
             // The fill sits inside the groove; its right end is cut where the value lies.
             double thick = h - 12;
-            auto fill = [&](cairo_t* c) { roundedRect(c, 6, h / 2.0 - thick / 2, w - 12, thick, thick / 2); };
+            auto fill = [&](cairo_t* c) {
+                roundedRect(c, 6, h / 2.0 - thick / 2, w - 12, thick, thick / 2);
+            };
             fill(cr);
             linearSource(cr, 0, h / 2.0 - thick / 2, 0, h / 2.0 + thick / 2,
                          {{0, scheme.light}, {0.45, scheme.base}, {1, scheme.dark}});
@@ -624,8 +631,9 @@ void listBox(PictureKit& kit, pugi::xml_node n, const Scheme& scheme) {
         Surface s = makeSurface(rw, rowH);
         cairo_t* cr = cairo_create(s.get());
         cairo_rectangle(cr, 8, rowH - 1.5, rw - 16, 1);
-        linearSource(cr, 8, 0, rw - 8, 0,
-                     {{0, {0.4, 0.3, 0.2, 0}}, {0.5, {0.4, 0.3, 0.2, 0.35}}, {1, {0.4, 0.3, 0.2, 0}}});
+        linearSource(
+            cr, 8, 0, rw - 8, 0,
+            {{0, {0.4, 0.3, 0.2, 0}}, {0.5, {0.4, 0.3, 0.2, 0.35}}, {1, {0.4, 0.3, 0.2, 0}}});
         cairo_fill(cr);
         cairo_destroy(cr);
         kit.save(s.get(), text(n, "row"), rw, rowH);
@@ -663,8 +671,11 @@ void pageMarks(PictureKit& kit, pugi::xml_node n, const Scheme& scheme) {
         }
         auto dot = circleShape(c, c, r);
         Scheme look = frame == 0 ? scheme
-                                 : Scheme{{0.5, 0.47, 0.44, 1}, {0.72, 0.7, 0.66, 1},
-                                          {0.3, 0.28, 0.26, 1}, {0.18, 0.16, 0.15, 1}, {}};
+                                 : Scheme{{0.5, 0.47, 0.44, 1},
+                                          {0.72, 0.7, 0.66, 1},
+                                          {0.3, 0.28, 0.26, 1},
+                                          {0.18, 0.16, 0.15, 1},
+                                          {}};
         paintGlossy(cr, dot, c - r, c + r, look, Normal);
     });
     kit.save(s.get(), text(n, "name"), size, size, 2, 1, 2);

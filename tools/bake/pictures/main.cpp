@@ -19,10 +19,8 @@ using Baker = std::function<int(bake::PictureKit&, pugi::xml_node)>;
 
 const std::map<std::string, Baker>& bakers() {
     static const std::map<std::string, Baker> table = {
-        {"gui", bake::bakeGui},
-        {"cards", bake::bakeCards},
-        {"game", bake::bakeGamePictures},
-        {"backgrounds", bake::bakeBackgrounds},
+        {"gui", bake::bakeGui},           {"cards", bake::bakeCards},
+        {"game", bake::bakeGamePictures}, {"backgrounds", bake::bakeBackgrounds},
         {"title", bake::bakeTitle},
     };
     return table;
@@ -40,8 +38,7 @@ int usage() {
 int main(int argc, char** argv) {
     bake::Args args(argc, argv);
     auto it = bakers().find(args.verb());
-    if (it == bakers().end() ||
-        !args.missing({"recipe", "resources", "stage", "stamp"}).empty()) {
+    if (it == bakers().end() || !args.missing({"recipe", "resources", "stage", "stamp"}).empty()) {
         return usage();
     }
     pugi::xml_document doc;

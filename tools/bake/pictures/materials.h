@@ -10,10 +10,10 @@ namespace bake {
 
 struct WoodLook {
     Rgba base;
-    double grainScale = 1.0;  // wider or narrower rings
-    double contrast = 1.0;    // how strongly the grain shows
-    bool vertical = false;    // grain runs top to bottom instead of left to right
-    int period = 0;           // when not 0, the texture repeats every period pixels along the grain
+    double grainScale = 1.0; // wider or narrower rings
+    double contrast = 1.0;   // how strongly the grain shows
+    bool vertical = false;   // grain runs top to bottom instead of left to right
+    int period = 0;          // when not 0, the texture repeats every period pixels along the grain
 };
 
 Surface woodTexture(int width, int height, const WoodLook& look, uint32_t seed);

@@ -13,8 +13,8 @@ void PictureKit::save(cairo_surface_t* surface, const std::string& name, int fra
         ++failures;
         return;
     }
-    catalogue.add({name, folder + " " + file, frameWidth, frameHeight, columns, rows, frames,
-                   hotSpot});
+    catalogue.add(
+        {name, folder + " " + file, frameWidth, frameHeight, columns, rows, frames, hotSpot});
 }
 
 void PictureKit::saveCatalogue(const std::string& file) {

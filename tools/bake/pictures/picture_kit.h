@@ -19,9 +19,8 @@ struct PictureKit {
     int failures = 0;
 
     // Writes name.png into the folder and describes it in the catalogue (frame size, grid).
-    void save(cairo_surface_t* surface, const std::string& name, int frameWidth,
-              int frameHeight, int columns = 1, int rows = 1, int frames = 1,
-              const std::string& hotSpot = "HS_MID");
+    void save(cairo_surface_t* surface, const std::string& name, int frameWidth, int frameHeight,
+              int columns = 1, int rows = 1, int frames = 1, const std::string& hotSpot = "HS_MID");
     // Writes the catalogue as file inside the folder.
     void saveCatalogue(const std::string& file);
     cairo_font_face_t* font(const std::string& file);

@@ -219,8 +219,9 @@ void drawPin(cairo_t* cr, double cx, double cy, double size, double alpha) {
     pinPath(cr, cx, cy, size);
     cairo_clip(cr);
     pinStripesPath(cr, cx, cy, size);
-    linearSource(cr, cx - 0.18 * size, 0, cx + 0.18 * size, 0,
-                 {{0, {0.55, 0.05, 0.07, 1}}, {0.4, {0.9, 0.15, 0.16, 1}}, {1, {0.45, 0.04, 0.06, 1}}});
+    linearSource(
+        cr, cx - 0.18 * size, 0, cx + 0.18 * size, 0,
+        {{0, {0.55, 0.05, 0.07, 1}}, {0.4, {0.9, 0.15, 0.16, 1}}, {1, {0.45, 0.04, 0.06, 1}}});
     cairo_fill(cr);
     cairo_restore(cr);
     pinPath(cr, cx, cy, size);
@@ -235,18 +236,20 @@ void drawPin(cairo_t* cr, double cx, double cy, double size, double alpha) {
 void drawBall(cairo_t* cr, double cx, double cy, double radius, double r, double g, double b) {
     cairo_save(cr);
     cairo_arc(cr, cx, cy, radius, 0, 2 * M_PI);
-    radialSource(cr, cx - radius * 0.35, cy - radius * 0.4, radius * 0.05, radius * 1.25,
-                 {{0, {std::min(1.0, r + 0.45), std::min(1.0, g + 0.45), std::min(1.0, b + 0.45), 1}},
-                  {0.35, {r, g, b, 1}},
-                  {1, {r * 0.25, g * 0.25, b * 0.25, 1}}});
+    radialSource(
+        cr, cx - radius * 0.35, cy - radius * 0.4, radius * 0.05, radius * 1.25,
+        {{0, {std::min(1.0, r + 0.45), std::min(1.0, g + 0.45), std::min(1.0, b + 0.45), 1}},
+         {0.35, {r, g, b, 1}},
+         {1, {r * 0.25, g * 0.25, b * 0.25, 1}}});
     cairo_fill(cr);
     // Finger holes, tilted towards the light.
     const double holes[3][2] = {{0.12, -0.42}, {0.36, -0.3}, {0.22, -0.02}};
     for (const auto& h : holes) {
         double hr = radius * (h[1] > -0.1 ? 0.12 : 0.1);
         cairo_arc(cr, cx + h[0] * radius, cy + h[1] * radius, hr, 0, 2 * M_PI);
-        radialSource(cr, cx + h[0] * radius + hr * 0.3, cy + h[1] * radius + hr * 0.3, 0, hr,
-                     {{0, {0, 0, 0, 1}}, {0.8, {0.05, 0.05, 0.06, 1}}, {1, {r * 0.5, g * 0.5, b * 0.5, 1}}});
+        radialSource(
+            cr, cx + h[0] * radius + hr * 0.3, cy + h[1] * radius + hr * 0.3, 0, hr,
+            {{0, {0, 0, 0, 1}}, {0.8, {0.05, 0.05, 0.06, 1}}, {1, {r * 0.5, g * 0.5, b * 0.5, 1}}});
         cairo_fill(cr);
     }
     // Soft specular highlight.

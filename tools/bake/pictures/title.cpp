@@ -76,9 +76,11 @@ void goldText(cairo_t* cr, const std::string& text, double cx, double cy, double
 void ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgba c) {
     auto band = [&](cairo_t* k) {
         cairo_move_to(k, cx - w / 2, cy - h / 2);
-        cairo_curve_to(k, cx - w / 4, cy - h / 2 - 6, cx + w / 4, cy - h / 2 - 6, cx + w / 2, cy - h / 2);
+        cairo_curve_to(k, cx - w / 4, cy - h / 2 - 6, cx + w / 4, cy - h / 2 - 6, cx + w / 2,
+                       cy - h / 2);
         cairo_line_to(k, cx + w / 2, cy + h / 2);
-        cairo_curve_to(k, cx + w / 4, cy + h / 2 - 6, cx - w / 4, cy + h / 2 - 6, cx - w / 2, cy + h / 2);
+        cairo_curve_to(k, cx + w / 4, cy + h / 2 - 6, cx - w / 4, cy + h / 2 - 6, cx - w / 2,
+                       cy + h / 2);
         cairo_close_path(k);
     };
     // Folded tails behind the ends.
@@ -95,7 +97,8 @@ void ribbon(cairo_t* cr, double cx, double cy, double w, double h, Rgba c) {
     }
     softShadow(cr, band, 0, 4, 6, {0, 0, 0, 0.5});
     band(cr);
-    linearSource(cr, 0, cy - h / 2, 0, cy + h / 2, {{0, shade(c, 0.25)}, {0.5, c}, {1, shade(c, -0.3)}});
+    linearSource(cr, 0, cy - h / 2, 0, cy + h / 2,
+                 {{0, shade(c, 0.25)}, {0.5, c}, {1, shade(c, -0.3)}});
     cairo_fill(cr);
     band(cr);
     cairo_set_source_rgba(cr, 1, 0.85, 0.5, 0.8);
@@ -162,8 +165,10 @@ void paintLogo(PictureKit& kit, cairo_t* cr, double cx, double cy, double w) {
     cairo_set_source_rgba(cr, 1, 0.96, 0.88, 1);
     cairo_fill(cr);
     // Sparkles.
-    for (auto [x, y, r] : {std::tuple{-175.0, -105.0, 12.0}, {182.0, 30.0, 9.0}, {40.0, -112.0, 7.0}}) {
-        softShadow(cr, [&](cairo_t* c) { starPath(c, x, y, r, r * 0.25, 4); }, 0, 0, 6, {1, 0.95, 0.7, 0.9});
+    for (auto [x, y, r] :
+         {std::tuple{-175.0, -105.0, 12.0}, {182.0, 30.0, 9.0}, {40.0, -112.0, 7.0}}) {
+        softShadow(cr, [&](cairo_t* c) { starPath(c, x, y, r, r * 0.25, 4); }, 0, 0, 6,
+                   {1, 0.95, 0.7, 0.9});
         starPath(cr, x, y, r, r * 0.25, 4);
         cairo_set_source_rgba(cr, 1, 1, 0.95, 1);
         cairo_fill(cr);
@@ -181,8 +186,9 @@ void logo(PictureKit& kit, pugi::xml_node n) {
 }
 
 void engineSplash(PictureKit& kit, cairo_t* cr, int w, int h) {
-    radialSource(cr, w / 2.0, h / 2.0, 20, w * 0.7,
-                 {{0, {0.2, 0.12, 0.09, 1}}, {0.6, {0.08, 0.05, 0.04, 1}}, {1, {0.02, 0.01, 0.01, 1}}});
+    radialSource(
+        cr, w / 2.0, h / 2.0, 20, w * 0.7,
+        {{0, {0.2, 0.12, 0.09, 1}}, {0.6, {0.08, 0.05, 0.04, 1}}, {1, {0.02, 0.01, 0.01, 1}}});
     cairo_paint(cr);
     double cx = w / 2.0, cy = h / 2.0 - 40;
     // An emblem: a ring holding a fanned stack of three card outlines.
@@ -225,8 +231,9 @@ void engineSplash(PictureKit& kit, cairo_t* cr, int w, int h) {
 }
 
 void gameSplash(PictureKit& kit, cairo_t* cr, int w, int h) {
-    radialSource(cr, w / 2.0, h * 0.45, 30, w * 0.75,
-                 {{0, {0.12, 0.42, 0.28, 1}}, {0.55, {0.05, 0.2, 0.13, 1}}, {1, {0.01, 0.05, 0.03, 1}}});
+    radialSource(
+        cr, w / 2.0, h * 0.45, 30, w * 0.75,
+        {{0, {0.12, 0.42, 0.28, 1}}, {0.55, {0.05, 0.2, 0.13, 1}}, {1, {0.01, 0.05, 0.03, 1}}});
     cairo_paint(cr);
     Rng rng(77);
     // Rays of light behind the logo.
@@ -239,7 +246,8 @@ void gameSplash(PictureKit& kit, cairo_t* cr, int w, int h) {
         cairo_line_to(cr, w / 2.0 + 900 * std::cos(a1), h * 0.42 + 900 * std::sin(a1));
         cairo_close_path(cr);
     }
-    radialSource(cr, w / 2.0, h * 0.42, 0, 700, {{0, {1, 0.85, 0.5, 0.16}}, {1, {1, 0.85, 0.5, 0}}});
+    radialSource(cr, w / 2.0, h * 0.42, 0, 700,
+                 {{0, {1, 0.85, 0.5, 0.16}}, {1, {1, 0.85, 0.5, 0}}});
     cairo_fill(cr);
     cairo_restore(cr);
     // Pins tumbling away from a strike.
@@ -262,7 +270,8 @@ void gameSplash(PictureKit& kit, cairo_t* cr, int w, int h) {
     style.suitColors[3] = style.suitColors[1];
     style.rankFont = kit.font("Lato-Black.ttf");
     CardGeometry g{-36, -52, 72, 104, 7};
-    const double cards[4][4] = {{130, 170, -0.5, 12}, {890, 150, 0.45, 24}, {95, 520, 0.35, 38}, {930, 540, -0.3, 49}};
+    const double cards[4][4] = {
+        {130, 170, -0.5, 12}, {890, 150, 0.45, 24}, {95, 520, 0.35, 38}, {930, 540, -0.3, 49}};
     for (const auto& c : cards) {
         cairo_save(cr);
         cairo_translate(cr, c[0], c[1]);
