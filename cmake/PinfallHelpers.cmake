@@ -35,7 +35,19 @@ function(pinfall_test name)
     endif()
     gtest_discover_tests(${name}
         WORKING_DIRECTORY "${CMAKE_BINARY_DIR}/tests"
-        PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-                   ENVIRONMENT "PINFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR};PINFALL_BUILD_DIR=${CMAKE_BINARY_DIR};${ARG_ENVIRONMENT}"
+        TEST_LIST ${name}_TESTS
         DISCOVERY_TIMEOUT 60)
+    # The properties are applied by a script of our own that CTest reads after the discovered
+    # list: handed through gtest_discover_tests, list values (two labels, two variables) are
+    # split into separate arguments and every property after the first label is lost.
+    set(environment "PINFALL_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "PINFALL_BUILD_DIR=${CMAKE_BINARY_DIR}"
+        ${ARG_ENVIRONMENT})
+    set(script "${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake")
+    file(WRITE "${script}"
+        "if(${name}_TESTS)\n"
+        "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+        "    LABELS [==[${ARG_LABELS}]==] TIMEOUT ${ARG_TIMEOUT}\n"
+        "    ENVIRONMENT [==[${environment}]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${script}")
 endfunction()
