@@ -42,7 +42,9 @@ struct Theme {
     int lamps = 5;
     double lightStrength = 1.0;
     double vignette = 0.85;
-    bool props = false; // cards and a ball on the table (menu)
+    bool props = false;   // cards and a ball on the table (menu)
+    bool signWord = true; // the neon word on the back wall
+    bool tiles = false;   // pack-list tiles of this background (open and locked)
     uint32_t seed = 1;
 };
 
@@ -75,6 +77,8 @@ Theme readTheme(pugi::xml_node n) {
     t.lightStrength = number(n, "light_strength", 1.0);
     t.vignette = number(n, "vignette", 0.85);
     t.props = text(n, "props") == "true";
+    t.signWord = text(n, "sign_word", "true") == "true";
+    t.tiles = text(n, "tiles") == "true";
     t.seed = hashText(t.name.c_str());
     return t;
 }
@@ -234,6 +238,9 @@ void drawSigns(cairo_t* cr, const Theme& th, cairo_font_face_t* font) {
             cr,
             [&](cairo_t* c) { starPath(c, cx + size * 0.36, y, size * 0.33, size * 0.14, 5, 0.2); },
             star);
+    }
+    if (!th.signWord) {
+        return;
     }
     Rgba word = th.partyLights.empty() ? mix(th.neon, th.light, 0.35)
                                        : th.partyLights[2 % th.partyLights.size()];
@@ -598,6 +605,70 @@ void drawProps(PictureKit& kit, cairo_t* cr, const Theme& th) {
     cairo_restore(cr);
 }
 
+void padlockPath(cairo_t* cr, double cx, double cy, double s) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy - s * 0.12, s * 0.28, M_PI, 2 * M_PI);
+    cairo_arc_negative(cr, cx, cy - s * 0.12, s * 0.17, 2 * M_PI, M_PI);
+    cairo_close_path(cr);
+    cairo_rectangle(cr, cx - s * 0.28, cy - s * 0.13, s * 0.11, s * 0.1);
+    cairo_rectangle(cr, cx + s * 0.17, cy - s * 0.13, s * 0.11, s * 0.1);
+    roundedRect(cr, cx - s * 0.4, cy - s * 0.05, s * 0.8, s * 0.55, s * 0.08);
+}
+
+// The pack list shows each alley as a framed picture; a locked pack greys it out.
+void saveTiles(PictureKit& kit, const Theme& th, cairo_surface_t* picture) {
+    const int w = 248, h = 192, m = 8;
+    for (int locked = 0; locked < 2; ++locked) {
+        Surface tile = makeSurface(w, h);
+        cairo_t* cr = cairo_create(tile.get());
+        double x = m, y = m - 2, iw = w - 2 * m, ih = h - 2 * m;
+        auto frame = [&](cairo_t* c) { roundedRect(c, x, y, iw, ih, 14); };
+        softShadow(cr, frame, 0, 3, 6, {0, 0, 0, 0.6});
+        frame(cr);
+        linearSource(cr, 0, y, 0, y + ih,
+                     {{0, shade(th.trim, 0.3)}, {0.5, th.trim}, {1, shade(th.trim, -0.45)}});
+        cairo_fill(cr);
+        cairo_save(cr);
+        roundedRect(cr, x + 5, y + 5, iw - 10, ih - 10, 10);
+        cairo_clip(cr);
+        cairo_translate(cr, x + 5, y + 5);
+        cairo_scale(cr, (iw - 10) / th.width, (ih - 10) / th.height);
+        cairo_set_source_surface(cr, picture, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BEST);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        roundedRect(cr, x + 5, y + 5, iw - 10, ih - 10, 10);
+        linearSource(cr, 0, y, 0, y + ih * 0.5, {{0, {1, 1, 1, 0.3}}, {1, {1, 1, 1, 0}}});
+        cairo_fill(cr);
+        innerShadow(cr, [&](cairo_t* c) { roundedRect(c, x + 5, y + 5, iw - 10, ih - 10, 10); }, 0,
+                    2, 5, {0, 0, 0, 0.6});
+        cairo_destroy(cr);
+        if (locked) {
+            mapPixels(tile.get(), [](int, int, Rgba c) {
+                Rgba g = desaturate(c, 0.85);
+                return Rgba{g.r * 0.55, g.g * 0.55, g.b * 0.55, c.a};
+            });
+            cr = cairo_create(tile.get());
+            padlockPath(cr, w / 2.0, h / 2.0, 70);
+            cairo_path_t* path = cairo_copy_path(cr);
+            cairo_new_path(cr);
+            softShadow(cr, [&](cairo_t* c) { cairo_append_path(c, path); }, 0, 3, 5,
+                       {0, 0, 0, 0.7});
+            cairo_append_path(cr, path);
+            linearSource(
+                cr, 0, h / 2.0 - 30, 0, h / 2.0 + 35,
+                {{0, {1, 0.92, 0.6, 1}}, {0.5, {0.9, 0.68, 0.25, 1}}, {1, {0.6, 0.4, 0.12, 1}}});
+            cairo_fill(cr);
+            cairo_path_destroy(path);
+            cairo_arc(cr, w / 2.0, h / 2.0 + 12, 6, 0, 2 * M_PI);
+            cairo_set_source_rgba(cr, 0.25, 0.14, 0.04, 1);
+            cairo_fill(cr);
+            cairo_destroy(cr);
+        }
+        kit.save(tile.get(), th.name + (locked ? "_tile_locked" : "_tile"), w, h);
+    }
+}
+
 void paintBackground(PictureKit& kit, const Theme& th) {
     Surface s = makeSurface(th.width, th.height);
     cairo_t* cr = cairo_create(s.get());
@@ -618,6 +689,9 @@ void paintBackground(PictureKit& kit, const Theme& th) {
     cairo_destroy(cr);
     addGrain(s.get(), 0.025, th.seed + 9);
     kit.save(s.get(), th.name, th.width, th.height);
+    if (th.tiles) {
+        saveTiles(kit, th, s.get());
+    }
 }
 
 } // namespace

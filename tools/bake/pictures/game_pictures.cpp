@@ -6,6 +6,7 @@
 #include "tools/bake/common/noise.h"
 #include "tools/bake/common/recipe.h"
 #include "tools/bake/pictures/gloss.h"
+#include "tools/bake/pictures/icons.h"
 #include "tools/bake/pictures/materials.h"
 #include "tools/bake/pictures/shapes.h"
 
@@ -370,6 +371,119 @@ void loadingBall(PictureKit& kit, pugi::xml_node n) {
     kit.save(s.get(), text(n, "name"), size, size, cols, rows, frames);
 }
 
+// Fills the current path as raised metal: a light-to-dark sweep and a crisp dark edge.
+void metalFill(cairo_t* cr, Rgba metal, double top, double bottom) {
+    linearSource(cr, 0, top, 0, bottom,
+                 {{0, shade(metal, 0.55)},
+                  {0.45, metal},
+                  {0.55, shade(metal, -0.15)},
+                  {1, shade(metal, -0.45)}});
+    cairo_fill_preserve(cr);
+    setSource(cr, withAlpha(shade(metal, -0.65), 0.9));
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+}
+
+void medal(cairo_t* cr, int size, Rgba metal, Rgba ribbon, const std::string& emblem) {
+    double c = size / 2.0, cy = size * 0.44, r = size * 0.34;
+    // Ribbon tails behind the medal.
+    for (int side : {-1, 1}) {
+        cairo_move_to(cr, c + side * r * 0.15, cy);
+        cairo_line_to(cr, c + side * r * 0.95, cy + r * 0.3);
+        cairo_line_to(cr, c + side * r * 0.75, size - 6.0);
+        cairo_line_to(cr, c + side * r * 0.45, size - 16.0);
+        cairo_line_to(cr, c + side * r * 0.2, size - 8.0);
+        cairo_close_path(cr);
+        linearSource(cr, c - r, 0, c + r, 0,
+                     {{0, shade(ribbon, -0.3)}, {0.5, ribbon}, {1, shade(ribbon, -0.3)}});
+        cairo_fill(cr);
+    }
+    // A scalloped rim, then the disc and the emblem.
+    auto rim = [&](cairo_t* k) {
+        const int bumps = 24;
+        for (int i = 0; i <= bumps * 2; ++i) {
+            double a = i * M_PI / bumps;
+            double rr = i % 2 == 0 ? r : r * 0.93;
+            double x = c + rr * std::cos(a), y = cy + rr * std::sin(a);
+            if (i == 0) {
+                cairo_move_to(k, x, y);
+            } else {
+                cairo_line_to(k, x, y);
+            }
+        }
+        cairo_close_path(k);
+    };
+    softShadow(cr, rim, 0, 3, 5, {0, 0, 0, 0.55});
+    rim(cr);
+    metalFill(cr, metal, cy - r, cy + r);
+    cairo_arc(cr, c, cy, r * 0.78, 0, 2 * M_PI);
+    radialSource(cr, c - r * 0.2, cy - r * 0.3, 1, r,
+                 {{0, shade(metal, 0.2)}, {1, shade(metal, -0.35)}});
+    cairo_fill_preserve(cr);
+    setSource(cr, shade(metal, -0.6));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    iconPath(cr, emblem, c, cy, r * 0.95);
+    embossFill(cr, shade(metal, 0.75), 1.5);
+    // Shine across the top.
+    cairo_save(cr);
+    cairo_arc(cr, c, cy, r * 0.78, 0, 2 * M_PI);
+    cairo_clip(cr);
+    cairo_arc(cr, c - r * 0.25, cy - r * 0.55, r * 0.7, 0, 2 * M_PI);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.18);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void plate(cairo_t* cr, int size, Rgba base, Rgba trim, const std::string& emblem) {
+    double m = size * 0.08;
+    auto shape = [&](cairo_t* k) {
+        roundedRect(k, m, m - 2, size - 2 * m, size - 2 * m, size * 0.16);
+    };
+    softShadow(cr, shape, 0, 3, 6, {0, 0, 0, 0.55});
+    shape(cr);
+    linearSource(cr, 0, m, 0, size - m,
+                 {{0, shade(trim, 0.4)}, {0.5, trim}, {1, shade(trim, -0.4)}});
+    cairo_fill(cr);
+    auto inner = [&](cairo_t* k) {
+        roundedRect(k, m + 5, m + 3, size - 2 * m - 10, size - 2 * m - 10, size * 0.12);
+    };
+    inner(cr);
+    radialSource(cr, size / 2.0, size * 0.35, 2, size * 0.6,
+                 {{0, shade(base, 0.25)}, {1, shade(base, -0.35)}});
+    cairo_fill(cr);
+    innerShadow(cr, inner, 0, 2, 5, {0, 0, 0, 0.5});
+    iconPath(cr, emblem, size / 2.0, size / 2.0 - 2, size * 0.5);
+    embossFill(cr, {1, 0.98, 0.92, 1}, 2);
+}
+
+// Trophy medals (with a grey locked twin) and shop pictures on a square plate.
+void badge(PictureKit& kit, pugi::xml_node n) {
+    int size = integer(n, "size", 128);
+    bool isMedal = text(n, "shape", "medal") == "medal";
+    Rgba metal = color(n, "color", {0.9, 0.68, 0.22, 1});
+    Rgba ribbon = color(n, "ribbon", {0.75, 0.12, 0.16, 1});
+    std::string emblem = text(n, "emblem", "star");
+    std::string name = text(n, "name");
+    for (int locked = 0; locked < (isMedal ? 2 : 1); ++locked) {
+        Surface s = makeSurface(size, size);
+        cairo_t* cr = cairo_create(s.get());
+        if (isMedal) {
+            medal(cr, size, metal, ribbon, emblem);
+        } else {
+            plate(cr, size, ribbon, metal, emblem);
+        }
+        cairo_destroy(cr);
+        if (locked) {
+            mapPixels(s.get(), [](int, int, Rgba c) {
+                Rgba g = desaturate(c, 1.0);
+                return Rgba{g.r * 0.6 + 0.08, g.g * 0.6 + 0.08, g.b * 0.6 + 0.1, c.a * 0.9};
+            });
+        }
+        kit.save(s.get(), locked ? name + "_locked" : name, size, size);
+    }
+}
+
 int writeEars(PictureKit& kit, pugi::xml_node root) {
     std::string folder = text(root, "ears_folder");
     std::string file = text(root, "ears_file");
@@ -412,6 +526,8 @@ int bakeGamePictures(PictureKit& kit, pugi::xml_node root) {
             earLine(kit, n);
         } else if (kind == "loading_ball") {
             loadingBall(kit, n);
+        } else if (kind == "badge") {
+            badge(kit, n);
         } else {
             std::fprintf(stderr, "game recipe: unknown element <%s>\n", kind.c_str());
             ++kit.failures;

@@ -5,6 +5,7 @@
 #include "tools/bake/common/noise.h"
 #include "tools/bake/common/recipe.h"
 #include "tools/bake/pictures/gloss.h"
+#include "tools/bake/pictures/icons.h"
 #include "tools/bake/pictures/materials.h"
 #include "tools/bake/pictures/shapes.h"
 
@@ -43,144 +44,6 @@ void button(PictureKit& kit, pugi::xml_node n, const Scheme& scheme) {
         paintGlossy(cr, shape, pad - 1, h - pad - 1, scheme, state);
     });
     kit.save(s.get(), text(n, "name"), w, h, 5, 1, 5);
-}
-
-// A curved band from angle a0 to a1 (clockwise) ending in an arrow head.
-void arcArrowPath(cairo_t* cr, double cx, double cy, double outer, double inner, double a0,
-                  double a1, double head) {
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, cx, cy, outer, a0, a1);
-    cairo_arc_negative(cr, cx, cy, inner, a1, a0);
-    cairo_close_path(cr);
-    double mid = (outer + inner) / 2;
-    double ex = cx + mid * std::cos(a1), ey = cy + mid * std::sin(a1);
-    double tx = -std::sin(a1), ty = std::cos(a1);
-    double nx = std::cos(a1), ny = std::sin(a1);
-    double half = (outer - inner) / 2 + head * 0.55;
-    cairo_move_to(cr, ex + nx * half - tx * 1, ey + ny * half - ty * 1);
-    cairo_line_to(cr, ex + tx * head * 1.2, ey + ty * head * 1.2);
-    cairo_line_to(cr, ex - nx * half - tx * 1, ey - ny * half - ty * 1);
-    cairo_close_path(cr);
-}
-
-// An icon drawn at (cx, cy) with size s, as a path in the current context.
-void iconPath(cairo_t* cr, const std::string& icon, double cx, double cy, double s) {
-    if (icon == "arrow_left") {
-        chevronPath(cr, cx - s * 0.05, cy, s, M_PI);
-    } else if (icon == "arrow_right") {
-        chevronPath(cr, cx + s * 0.05, cy, s, 0);
-    } else if (icon == "arrow_up") {
-        chevronPath(cr, cx, cy - s * 0.05, s, -M_PI / 2);
-    } else if (icon == "arrow_down") {
-        chevronPath(cr, cx, cy + s * 0.05, s, M_PI / 2);
-    } else if (icon == "close") {
-        crossPath(cr, cx, cy, s * 0.95, s * 0.22);
-    } else if (icon == "pause") {
-        roundedRect(cr, cx - s * 0.32, cy - s * 0.4, s * 0.22, s * 0.8, s * 0.05);
-        roundedRect(cr, cx + s * 0.1, cy - s * 0.4, s * 0.22, s * 0.8, s * 0.05);
-    } else if (icon == "play") {
-        cairo_move_to(cr, cx - s * 0.28, cy - s * 0.42);
-        cairo_line_to(cr, cx + s * 0.42, cy);
-        cairo_line_to(cr, cx - s * 0.28, cy + s * 0.42);
-        cairo_close_path(cr);
-    } else if (icon == "restart") {
-        arcArrowPath(cr, cx, cy, s * 0.4, s * 0.23, -0.1 * M_PI, 1.45 * M_PI, s * 0.2);
-    } else if (icon == "home") {
-        cairo_move_to(cr, cx, cy - s * 0.44);
-        cairo_line_to(cr, cx + s * 0.46, cy - s * 0.02);
-        cairo_line_to(cr, cx + s * 0.32, cy - s * 0.02);
-        cairo_line_to(cr, cx + s * 0.32, cy + s * 0.4);
-        cairo_line_to(cr, cx + s * 0.08, cy + s * 0.4);
-        cairo_line_to(cr, cx + s * 0.08, cy + s * 0.12);
-        cairo_line_to(cr, cx - s * 0.08, cy + s * 0.12);
-        cairo_line_to(cr, cx - s * 0.08, cy + s * 0.4);
-        cairo_line_to(cr, cx - s * 0.32, cy + s * 0.4);
-        cairo_line_to(cr, cx - s * 0.32, cy - s * 0.02);
-        cairo_line_to(cr, cx - s * 0.46, cy - s * 0.02);
-        cairo_close_path(cr);
-    } else if (icon == "plus") {
-        roundedRect(cr, cx - s * 0.4, cy - s * 0.11, s * 0.8, s * 0.22, s * 0.06);
-        roundedRect(cr, cx - s * 0.11, cy - s * 0.4, s * 0.22, s * 0.8, s * 0.06);
-    } else if (icon == "minus") {
-        roundedRect(cr, cx - s * 0.4, cy - s * 0.11, s * 0.8, s * 0.22, s * 0.06);
-    } else if (icon == "check") {
-        checkPath(cr, cx, cy, s * 0.9);
-    } else if (icon == "pin") {
-        pinPath(cr, cx, cy, s * 1.05);
-    } else if (icon == "star") {
-        starPath(cr, cx, cy, s * 0.5, s * 0.22, 5);
-    } else if (icon == "joker") {
-        // A jester's hat: three floppy points with bells, on a band.
-        cairo_move_to(cr, cx - s * 0.38, cy + s * 0.22);
-        cairo_curve_to(cr, cx - s * 0.42, cy - s * 0.1, cx - s * 0.5, cy - s * 0.3, cx - s * 0.56,
-                       cy - s * 0.02);
-        cairo_curve_to(cr, cx - s * 0.4, cy - s * 0.42, cx - s * 0.2, cy - s * 0.2, cx - s * 0.12,
-                       cy - s * 0.08);
-        cairo_curve_to(cr, cx - s * 0.12, cy - s * 0.3, cx - s * 0.05, cy - s * 0.45, cx + s * 0.08,
-                       cy - s * 0.5);
-        cairo_curve_to(cr, cx + s * 0.06, cy - s * 0.3, cx + s * 0.1, cy - s * 0.2, cx + s * 0.14,
-                       cy - s * 0.1);
-        cairo_curve_to(cr, cx + s * 0.24, cy - s * 0.22, cx + s * 0.4, cy - s * 0.42, cx + s * 0.56,
-                       cy - s * 0.02);
-        cairo_curve_to(cr, cx + s * 0.48, cy - s * 0.3, cx + s * 0.42, cy - s * 0.1, cx + s * 0.38,
-                       cy + s * 0.22);
-        cairo_close_path(cr);
-        const double bells[3][2] = {{-0.56, 0.04}, {0.1, -0.54}, {0.56, 0.04}};
-        for (const auto& b : bells) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, cx + b[0] * s, cy + b[1] * s, s * 0.085, 0, 2 * M_PI);
-        }
-        roundedRect(cr, cx - s * 0.42, cy + s * 0.2, s * 0.84, s * 0.17, s * 0.06);
-    } else if (icon == "reshuffle") {
-        // Two arrows chasing each other round.
-        for (int k = 0; k < 2; ++k) {
-            arcArrowPath(cr, cx, cy, s * 0.4, s * 0.24, k * M_PI + 0.3, k * M_PI + M_PI - 0.45,
-                         s * 0.2);
-        }
-    } else if (icon == "slot") {
-        // A card outline with a plus: one more slot.
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
-        roundedRect(cr, cx - s * 0.3, cy - s * 0.42, s * 0.6, s * 0.84, s * 0.1);
-        roundedRect(cr, cx - s * 0.2, cy - s * 0.32, s * 0.4, s * 0.64, s * 0.05);
-        roundedRect(cr, cx - s * 0.15, cy - s * 0.04, s * 0.3, s * 0.08, s * 0.02);
-        roundedRect(cr, cx - s * 0.04, cy - s * 0.15, s * 0.08, s * 0.3, s * 0.02);
-    } else if (icon == "help") {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy - s * 0.16, s * 0.24, M_PI, 2.25 * M_PI);
-        cairo_line_to(cr, cx + s * 0.08, cy + s * 0.14);
-        cairo_line_to(cr, cx - s * 0.1, cy + s * 0.14);
-        cairo_line_to(cr, cx - s * 0.1, cy + s * 0.02);
-        cairo_arc_negative(cr, cx, cy - s * 0.16, s * 0.1, 0.25 * M_PI, M_PI);
-        cairo_close_path(cr);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, cy + s * 0.32, s * 0.1, 0, 2 * M_PI);
-    } else if (icon == "music") {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx - s * 0.18, cy + s * 0.28, s * 0.14, 0, 2 * M_PI);
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx + s * 0.26, cy + s * 0.18, s * 0.14, 0, 2 * M_PI);
-        cairo_rectangle(cr, cx - s * 0.06, cy - s * 0.38, s * 0.08, s * 0.66);
-        cairo_rectangle(cr, cx + s * 0.38, cy - s * 0.48, s * 0.08, s * 0.66);
-        cairo_move_to(cr, cx - s * 0.06, cy - s * 0.38);
-        cairo_line_to(cr, cx + s * 0.46, cy - s * 0.48);
-        cairo_line_to(cr, cx + s * 0.46, cy - s * 0.32);
-        cairo_line_to(cr, cx - s * 0.06, cy - s * 0.22);
-        cairo_close_path(cr);
-    } else if (icon == "sound") {
-        cairo_move_to(cr, cx - s * 0.42, cy - s * 0.14);
-        cairo_line_to(cr, cx - s * 0.2, cy - s * 0.14);
-        cairo_line_to(cr, cx + s * 0.06, cy - s * 0.4);
-        cairo_line_to(cr, cx + s * 0.06, cy + s * 0.4);
-        cairo_line_to(cr, cx - s * 0.2, cy + s * 0.14);
-        cairo_line_to(cr, cx - s * 0.42, cy + s * 0.14);
-        cairo_close_path(cr);
-        for (double r : {0.24, 0.4}) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, cx + s * 0.02, cy, s * r, -0.8, 0.8);
-            cairo_arc_negative(cr, cx + s * 0.02, cy, s * (r - 0.07), 0.8, -0.8);
-            cairo_close_path(cr);
-        }
-    }
 }
 
 void iconButton(PictureKit& kit, pugi::xml_node n, const Scheme& scheme) {
@@ -326,6 +189,9 @@ struct PanelLook {
     double radius = 20;
     double shadow = 12;
     bool cream = false;
+    // For the nine-piece frame: shading that changes along an edge would band when the piece
+    // repeats, so only the rim's thickness is shaded.
+    bool tiled = false;
 };
 
 PanelLook readPanelLook(pugi::xml_node n) {
@@ -353,7 +219,17 @@ void paintPanel(cairo_t* cr, double x, double y, double w, double h, const Panel
     };
     softShadow(cr, outer, 0, look.shadow * 0.45, look.shadow, {0, 0, 0, 0.55});
     outer(cr);
-    if (look.cream) {
+    if (look.cream && look.tiled) {
+        setSource(cr, {0.78, 0.6, 0.34, 1});
+        cairo_fill(cr);
+        outer(cr);
+        linearSource(cr, 0, y, 0, y + h,
+                     {{0, {1, 0.95, 0.8, 0.45}},
+                      {0.08, {1, 1, 1, 0}},
+                      {0.92, {0, 0, 0, 0}},
+                      {1, {0, 0, 0, 0.25}}});
+        cairo_fill(cr);
+    } else if (look.cream) {
         linearSource(cr, 0, y, 0, y + h, {{0, {0.86, 0.7, 0.42, 1}}, {1, {0.62, 0.45, 0.22, 1}}});
         cairo_fill(cr);
     } else {
@@ -379,7 +255,10 @@ void paintPanel(cairo_t* cr, double x, double y, double w, double h, const Panel
     setSource(cr, withAlpha(look.trim, 0.9));
     cairo_stroke(cr);
     inner(cr);
-    if (look.cream) {
+    if (look.cream && look.tiled) {
+        setSource(cr, {0.98, 0.95, 0.88, 1});
+        cairo_fill(cr);
+    } else if (look.cream) {
         linearSource(cr, 0, y + ri, 0, y + h - ri,
                      {{0, {0.99, 0.97, 0.92, 1}}, {1, {0.95, 0.9, 0.8, 1}}});
         cairo_fill(cr);
@@ -409,6 +288,7 @@ void panel(PictureKit& kit, pugi::xml_node n) {
 void panel9(PictureKit& kit, pugi::xml_node n) {
     int p = integer(n, "piece", 40);
     PanelLook look = readPanelLook(n);
+    look.tiled = true;
     std::string prefix = text(n, "prefix");
     uint32_t seed = hashText(prefix.c_str());
     int full = 3 * p;
