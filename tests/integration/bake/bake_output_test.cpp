@@ -87,7 +87,8 @@ TEST(BakedPictures, EveryPngDecodes) {
 TEST(BakedPictures, BackgroundsFillTheScreen) {
     std::vector<std::string> names;
     for (const auto& file : listFolder("data/share/image/background")) {
-        if (fs::path(file).extension() == ".png") {
+        // The pack tiles share the folder; the screens are the rest.
+        if (fs::path(file).extension() == ".png" && file.find("_tile") == std::string::npos) {
             names.push_back("data/share/image/background " + file);
         }
     }
