@@ -43,6 +43,25 @@ int OutputTree::write(const std::string& folder, const std::string& file,
 }
 
 int OutputTree::writeManifest(const std::filesystem::path& stamp) const {
+    // Files the last run made and this one did not are left over from an older recipe; they
+    // would otherwise ship (and be packed into archives) for ever.
+    std::istringstream old(readFile(stamp));
+    std::string line;
+    while (std::getline(old, line)) {
+        if (line.empty() || written_.count(line) != 0) {
+            continue;
+        }
+        size_t space = line.find(' ');
+        if (space == std::string::npos) {
+            continue;
+        }
+        std::string kind = line.substr(0, space), rel = line.substr(space + 1);
+        if (rel.find("..") != std::string::npos) {
+            continue; // never reach outside the output folders
+        }
+        std::error_code ec;
+        std::filesystem::remove((kind == "stage" ? stage_ : resources_) / rel, ec);
+    }
     std::string text;
     for (const auto& line : written_) {
         text += line + "\n";

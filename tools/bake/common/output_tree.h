@@ -22,6 +22,7 @@ public:
     // Writes bytes to folder/file; 1 on success, -1 when the file cannot be written.
     int write(const std::string& folder, const std::string& file, const std::string& bytes);
     // The manifest: one line per written file, "resources|stage <folder>/<file>", sorted.
+    // Files named by the previous manifest at that path but not written now are removed.
     int writeManifest(const std::filesystem::path& stamp) const;
 
     bool archived(const std::string& folder) const { return archived_.count(folder) != 0; }
