@@ -217,7 +217,9 @@ void renderBass(const Track& t, const Timeline& tl, Stereo& out) {
 
 std::vector<float> brushSwish(double seconds, uint64_t seed) {
     std::vector<float> n = noise(frames(seconds), seed);
-    bandpass(n, 4500, 0.6);
+    // A soft "shh": brushes on a snare head, with no hiss above the cymbal range.
+    bandpass(n, 3000, 0.7);
+    lowpass(n, 6500, 0.6);
     for (size_t i = 0; i < n.size(); ++i) {
         double x = static_cast<double>(i) / n.size();
         n[i] *= static_cast<float>(std::sin(kPi * x) * 0.6);
@@ -238,6 +240,7 @@ std::vector<float> brushTap(uint64_t seed) {
 std::vector<float> ride(uint64_t seed, double vel) {
     std::vector<float> n = noise(frames(0.9), seed);
     highpass(n, 5000);
+    lowpass(n, 10000, 0.6);
     std::vector<float> out(n.size());
     for (size_t i = 0; i < n.size(); ++i) {
         double t = static_cast<double>(i) / kRate;
@@ -305,7 +308,7 @@ void renderDrums(const Track& t, const Timeline& tl, Stereo& out) {
         // Brushes: a swish across each half bar, taps on two and four.
         for (int half = 0; half < 2; ++half) {
             out.add(brushSwish(tl.beats(2), ++s), static_cast<long>(frames(tl.at(b0 + half * 2))),
-                    t.style == "ballad" ? 0.45 : 0.35, -0.3);
+                    t.style == "ballad" ? 0.28 : 0.22, -0.3);
         }
         if (t.style == "ballad") {
             out.add(softKick(0.45), static_cast<long>(frames(tl.at(b0))), 0.5, 0);
@@ -483,8 +486,10 @@ Stereo renderTrack(pugi::xml_node n) {
     mix.mix(pads, 0, t.mix.pad / 0.12);
     renderEnding(t, tl, mix, endBeat);
     addReverb(mix, t.mix.reverb * 3, 0.62, 0.45);
+    // A warm, slightly vintage top end: nothing sharp above 12 kHz, no rumble below 32 Hz.
     for (auto* ch : {&mix.left, &mix.right}) {
         highpass(*ch, 32);
+        lowpass(*ch, 12000, 0.6);
     }
     normalise(mix, -7);
     softLimit(mix, 0.6);
