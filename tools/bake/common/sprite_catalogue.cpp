@@ -18,6 +18,14 @@ std::string SpriteCatalogue::xml() const {
         node.append_child("HOT_SPOT").text() = e.hotSpot.c_str();
         std::string size = std::to_string(e.width) + " " + std::to_string(e.height);
         node.append_child("SIZE").text() = size.c_str();
+        if (e.fps > 0) {
+            pugi::xml_node anim = node.append_child("ANIMATION");
+            std::string grid = std::to_string(e.columns) + " " + std::to_string(e.rows);
+            anim.append_attribute("grid") = grid.c_str();
+            anim.append_attribute("frames") = e.frames;
+            anim.append_attribute("fps") = e.fps;
+            anim.append_attribute("loop") = 1;
+        }
     }
     return xmlText(doc);
 }

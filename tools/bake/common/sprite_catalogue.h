@@ -16,12 +16,18 @@ struct SpriteEntry {
     int rows = 1;
     int frames = 1;
     std::string hotSpot = "HS_MID";
+    int fps = 0; // when above 0, an ANIMATION child makes the entry a frame-animation description
 };
 
 class SpriteCatalogue {
 public:
     void add(SpriteEntry entry) { entries_.push_back(std::move(entry)); }
     bool empty() const { return entries_.empty(); }
+    void setLastFps(int fps) {
+        if (!entries_.empty()) {
+            entries_.back().fps = fps;
+        }
+    }
     // The catalogue document, root element "sprites", entries in the order added.
     std::string xml() const;
 

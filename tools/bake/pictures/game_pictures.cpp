@@ -526,6 +526,7 @@ int bakeGamePictures(PictureKit& kit, pugi::xml_node root) {
             earLine(kit, n);
         } else if (kind == "loading_ball") {
             loadingBall(kit, n);
+            kit.animate(integer(n, "fps", 12));
         } else if (kind == "badge") {
             badge(kit, n);
         } else {

@@ -17,6 +17,10 @@ void PictureKit::save(cairo_surface_t* surface, const std::string& name, int fra
         {name, folder + " " + file, frameWidth, frameHeight, columns, rows, frames, hotSpot});
 }
 
+void PictureKit::animate(int fps) {
+    catalogue.setLastFps(fps);
+}
+
 void PictureKit::saveCatalogue(const std::string& file) {
     if (out.write(folder, file, catalogue.xml()) != 1) {
         std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), file.c_str());

@@ -23,6 +23,8 @@ struct PictureKit {
               int columns = 1, int rows = 1, int frames = 1, const std::string& hotSpot = "HS_MID");
     // Writes the catalogue as file inside the folder.
     void saveCatalogue(const std::string& file);
+    // Marks the catalogue's last entry as a looping frame animation at fps frames a second.
+    void animate(int fps);
     cairo_font_face_t* font(const std::string& file);
 };
 
