@@ -113,6 +113,81 @@ double maskBottom(const Theme& th) {
     return th.horizon - 24;
 }
 
+// One arched window onto the sky of the theme's hour, with a skyline and its frame.
+void drawWindow(cairo_t* cr, const Theme& th, Rng& rng, int i, double x, double y, double ww,
+                double wh) {
+    auto pane = [&](cairo_t* c) {
+        cairo_move_to(c, x, y + wh);
+        cairo_line_to(c, x, y + ww / 2);
+        cairo_arc(c, x + ww / 2, y + ww / 2, ww / 2, M_PI, 2 * M_PI);
+        cairo_line_to(c, x + ww, y + wh);
+        cairo_close_path(c);
+    };
+    softShadow(cr, pane, 0, 0, 18, withAlpha(th.skyBottom, 0.35));
+    cairo_save(cr);
+    pane(cr);
+    cairo_clip(cr);
+    linearSource(cr, 0, y, 0, y + wh, {{0, th.skyTop}, {1, th.skyBottom}});
+    cairo_paint(cr);
+    for (int s = 0; s < th.stars; ++s) {
+        double sx = x + rng.range(0, ww), sy = y + rng.range(0, wh * 0.7);
+        double r = rng.range(0.4, 1.3);
+        cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 1, 0.95, rng.range(0.4, 0.95));
+        cairo_fill(cr);
+    }
+    if (th.moon && i == th.windows - 1) {
+        double mx = x + ww * 0.62, my = y + wh * 0.3;
+        softShadow(cr, [&](cairo_t* c) { cairo_arc(c, mx, my, 16, 0, 2 * M_PI); }, 0, 0, 20,
+                   {1, 1, 0.9, 0.6});
+        cairo_arc(cr, mx, my, 16, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 0.98, 0.88, 1);
+        cairo_fill(cr);
+        cairo_arc(cr, mx + 7, my - 4, 14, 0, 2 * M_PI);
+        setSource(cr, withAlpha(th.skyTop, 0.85));
+        cairo_fill(cr);
+    }
+    if (th.sun && i == 0) {
+        double sx = x + ww * 0.45, sy = y + wh * 0.78;
+        softShadow(cr, [&](cairo_t* c) { cairo_arc(c, sx, sy, 26, 0, 2 * M_PI); }, 0, 0, 30,
+                   {1, 0.85, 0.5, 0.9});
+        cairo_arc(cr, sx, sy, 24, 0, 2 * M_PI);
+        cairo_set_source_rgba(cr, 1, 0.93, 0.7, 1);
+        cairo_fill(cr);
+    }
+    // A skyline of far roofs.
+    double bx = x - 10;
+    cairo_move_to(cr, x, y + wh);
+    while (bx < x + ww + 10) {
+        double bw = rng.range(10, 26), bh = rng.range(wh * 0.12, wh * 0.36);
+        cairo_line_to(cr, bx, y + wh - bh);
+        cairo_line_to(cr, bx + bw, y + wh - bh);
+        bx += bw;
+    }
+    cairo_line_to(cr, x + ww, y + wh);
+    cairo_close_path(cr);
+    setSource(cr, mix(th.skyTop, {0, 0, 0, 1}, 0.55));
+    cairo_fill(cr);
+    // Lit windows in the skyline.
+    for (int k = 0; k < 14; ++k) {
+        cairo_rectangle(cr, x + rng.range(0, ww), y + wh - rng.range(3, wh * 0.28), 2, 2.5);
+    }
+    cairo_set_source_rgba(cr, 1, 0.85, 0.5, 0.7);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Frame and mullions.
+    pane(cr);
+    setSource(cr, shade(th.wood, -0.3));
+    cairo_set_line_width(cr, 7);
+    cairo_stroke(cr);
+    cairo_move_to(cr, x + ww / 2, y);
+    cairo_line_to(cr, x + ww / 2, y + wh);
+    cairo_move_to(cr, x, y + wh * 0.55);
+    cairo_line_to(cr, x + ww, y + wh * 0.55);
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+}
+
 void drawWall(cairo_t* cr, const Theme& th, Rng& rng) {
     double top = maskTop(th) + 8;
     cairo_rectangle(cr, 0, 0, th.width, th.horizon + 5);
@@ -128,77 +203,7 @@ void drawWall(cairo_t* cr, const Theme& th, Rng& rng) {
     if (th.windows > 0) {
         double ww = 150, wh = top - 40, gap = (th.width - th.windows * ww) / (th.windows + 1);
         for (int i = 0; i < th.windows; ++i) {
-            double x = gap + i * (ww + gap), y = 28;
-            auto pane = [&](cairo_t* c) {
-                cairo_move_to(c, x, y + wh);
-                cairo_line_to(c, x, y + ww / 2);
-                cairo_arc(c, x + ww / 2, y + ww / 2, ww / 2, M_PI, 2 * M_PI);
-                cairo_line_to(c, x + ww, y + wh);
-                cairo_close_path(c);
-            };
-            softShadow(cr, pane, 0, 0, 18, withAlpha(th.skyBottom, 0.35));
-            cairo_save(cr);
-            pane(cr);
-            cairo_clip(cr);
-            linearSource(cr, 0, y, 0, y + wh, {{0, th.skyTop}, {1, th.skyBottom}});
-            cairo_paint(cr);
-            for (int s = 0; s < th.stars; ++s) {
-                double sx = x + rng.range(0, ww), sy = y + rng.range(0, wh * 0.7);
-                double r = rng.range(0.4, 1.3);
-                cairo_arc(cr, sx, sy, r, 0, 2 * M_PI);
-                cairo_set_source_rgba(cr, 1, 1, 0.95, rng.range(0.4, 0.95));
-                cairo_fill(cr);
-            }
-            if (th.moon && i == th.windows - 1) {
-                double mx = x + ww * 0.62, my = y + wh * 0.3;
-                softShadow(cr, [&](cairo_t* c) { cairo_arc(c, mx, my, 16, 0, 2 * M_PI); }, 0, 0, 20,
-                           {1, 1, 0.9, 0.6});
-                cairo_arc(cr, mx, my, 16, 0, 2 * M_PI);
-                cairo_set_source_rgba(cr, 1, 0.98, 0.88, 1);
-                cairo_fill(cr);
-                cairo_arc(cr, mx + 7, my - 4, 14, 0, 2 * M_PI);
-                setSource(cr, withAlpha(th.skyTop, 0.85));
-                cairo_fill(cr);
-            }
-            if (th.sun && i == 0) {
-                double sx = x + ww * 0.45, sy = y + wh * 0.78;
-                softShadow(cr, [&](cairo_t* c) { cairo_arc(c, sx, sy, 26, 0, 2 * M_PI); }, 0, 0, 30,
-                           {1, 0.85, 0.5, 0.9});
-                cairo_arc(cr, sx, sy, 24, 0, 2 * M_PI);
-                cairo_set_source_rgba(cr, 1, 0.93, 0.7, 1);
-                cairo_fill(cr);
-            }
-            // A skyline of far roofs.
-            double bx = x - 10;
-            cairo_move_to(cr, x, y + wh);
-            while (bx < x + ww + 10) {
-                double bw = rng.range(10, 26), bh = rng.range(wh * 0.12, wh * 0.36);
-                cairo_line_to(cr, bx, y + wh - bh);
-                cairo_line_to(cr, bx + bw, y + wh - bh);
-                bx += bw;
-            }
-            cairo_line_to(cr, x + ww, y + wh);
-            cairo_close_path(cr);
-            setSource(cr, mix(th.skyTop, {0, 0, 0, 1}, 0.55));
-            cairo_fill(cr);
-            // Lit windows in the skyline.
-            for (int k = 0; k < 14; ++k) {
-                cairo_rectangle(cr, x + rng.range(0, ww), y + wh - rng.range(3, wh * 0.28), 2, 2.5);
-            }
-            cairo_set_source_rgba(cr, 1, 0.85, 0.5, 0.7);
-            cairo_fill(cr);
-            cairo_restore(cr);
-            // Frame and mullions.
-            pane(cr);
-            setSource(cr, shade(th.wood, -0.3));
-            cairo_set_line_width(cr, 7);
-            cairo_stroke(cr);
-            cairo_move_to(cr, x + ww / 2, y);
-            cairo_line_to(cr, x + ww / 2, y + wh);
-            cairo_move_to(cr, x, y + wh * 0.55);
-            cairo_line_to(cr, x + ww, y + wh * 0.55);
-            cairo_set_line_width(cr, 3.5);
-            cairo_stroke(cr);
+            drawWindow(cr, th, rng, i, gap + i * (ww + gap), 28, ww, wh);
         }
     }
     // Ceiling beam with lamps.
@@ -321,6 +326,79 @@ void drawCarpet(cairo_t* cr, const Theme& th, const Floor& f) {
     }
 }
 
+// Lane i of n: gutters, polished boards with the pin lights' reflection, guide arrows, and
+// the lit pin deck with its ten pins.
+void drawLane(cairo_t* cr, const Theme& th, const Floor& f, int i, int n, double laneFrac) {
+    double s0 = -1 + i * 2.0 / n, s1 = s0 + 2.0 / n;
+    double mid = (s0 + s1) / 2, halfLane = (s1 - s0) * laneFrac / 2;
+    double l0 = mid - halfLane, l1 = mid + halfLane;
+    // Gutters.
+    quad(cr, f, s0 + 0.012, l0, 0, 1);
+    quad(cr, f, l1, s1 - 0.012, 0, 1);
+    linearSource(cr, 0, f.y(0), 0, f.y(1), {{0, {0.05, 0.05, 0.06, 1}}, {1, {0.18, 0.18, 0.2, 1}}});
+    cairo_fill(cr);
+    // The lane: polished maple, brighter near.
+    quad(cr, f, l0, l1, 0, 1);
+    linearSource(
+        cr, 0, f.y(0), 0, f.y(1),
+        {{0, shade(th.laneWood, -0.45)}, {0.6, shade(th.laneWood, -0.1)}, {1, th.laneWood}});
+    cairo_fill(cr);
+    // Boards.
+    for (int b = 1; b < 14; ++b) {
+        double u = l0 + (l1 - l0) * b / 14;
+        cairo_move_to(cr, f.x(u, 0), f.y(0));
+        cairo_line_to(cr, f.x(u, 1), f.y(1));
+    }
+    setSource(cr, withAlpha(shade(th.laneWood, -0.5), 0.35));
+    cairo_set_line_width(cr, 0.7);
+    cairo_stroke(cr);
+    // Reflection of the pin lights running down the polish.
+    cairo_save(cr);
+    quad(cr, f, l0, l1, 0, 1);
+    cairo_clip(cr);
+    double rt = f.tAt(0.5);
+    quad(cr, f, mid - halfLane * 0.35, mid + halfLane * 0.35, 0, rt);
+    linearSource(cr, 0, f.y(0), 0, f.y(rt),
+                 {{0, withAlpha(th.light, 0.55)}, {1, withAlpha(th.light, 0)}});
+    cairo_fill(cr);
+    // Guide arrows.
+    double at = f.tAt(0.72);
+    for (int a = 0; a < 5; ++a) {
+        double u = l0 + (l1 - l0) * (0.2 + 0.15 * a);
+        double ta = at - std::abs(a - 2) * 0.012;
+        cairo_move_to(cr, f.x(u, ta - 0.02), f.y(ta - 0.02));
+        cairo_line_to(cr, f.x(u + 0.012, ta), f.y(ta));
+        cairo_line_to(cr, f.x(u - 0.012, ta), f.y(ta));
+        cairo_close_path(cr);
+    }
+    setSource(cr, withAlpha(shade(th.laneWood, -0.6), 0.7));
+    cairo_fill(cr);
+    cairo_restore(cr);
+    // Pin deck, lit from above, and the ten pins standing on it.
+    double laneW = f.half(0) * (l1 - l0);
+    double pinH = laneW * 0.22;
+    double deckTop = maskBottom(th) - 2;
+    cairo_move_to(cr, f.x(l0, 0) + 2, deckTop);
+    cairo_line_to(cr, f.x(l1, 0) - 2, deckTop);
+    cairo_line_to(cr, f.x(l1, 0.02), f.y(0.02));
+    cairo_line_to(cr, f.x(l0, 0.02), f.y(0.02));
+    cairo_close_path(cr);
+    linearSource(
+        cr, 0, deckTop, 0, f.y(0.02),
+        {{0, shade(th.wall, -0.3)}, {0.5, mix(th.laneWood, th.light, 0.3)}, {1, th.laneWood}});
+    cairo_fill(cr);
+    softShadow(
+        cr, [&](cairo_t* c) { quad(c, f, l0 + 0.02, l1 - 0.02, -0.02, 0.015); }, 0, 0, 10,
+        withAlpha(th.light, 0.6));
+    const double spots[10][2] = {{0, 3}, {-0.5, 2}, {0.5, 2},  {-1, 1},  {0, 1},
+                                 {1, 1}, {-1.5, 0}, {-0.5, 0}, {0.5, 0}, {1.5, 0}};
+    for (int p = 9; p >= 0; --p) {
+        double px = f.x(mid, 0) + spots[p][0] * laneW * 0.2;
+        double py = f.y(0) + spots[p][1] * 1.6 - pinH * 0.5;
+        drawPin(cr, px, py, pinH);
+    }
+}
+
 void drawLanes(cairo_t* cr, const Theme& th, const Floor& f) {
     int n = th.lanes;
     double laneFrac = 0.8; // of each lane slot; the rest is gutters and dividers
@@ -331,75 +409,7 @@ void drawLanes(cairo_t* cr, const Theme& th, const Floor& f) {
     cairo_fill(cr);
     drawCarpet(cr, th, f);
     for (int i = 0; i < n; ++i) {
-        double s0 = -1 + i * 2.0 / n, s1 = s0 + 2.0 / n;
-        double mid = (s0 + s1) / 2, halfLane = (s1 - s0) * laneFrac / 2;
-        double l0 = mid - halfLane, l1 = mid + halfLane;
-        // Gutters.
-        quad(cr, f, s0 + 0.012, l0, 0, 1);
-        quad(cr, f, l1, s1 - 0.012, 0, 1);
-        linearSource(cr, 0, f.y(0), 0, f.y(1),
-                     {{0, {0.05, 0.05, 0.06, 1}}, {1, {0.18, 0.18, 0.2, 1}}});
-        cairo_fill(cr);
-        // The lane: polished maple, brighter near.
-        quad(cr, f, l0, l1, 0, 1);
-        linearSource(
-            cr, 0, f.y(0), 0, f.y(1),
-            {{0, shade(th.laneWood, -0.45)}, {0.6, shade(th.laneWood, -0.1)}, {1, th.laneWood}});
-        cairo_fill(cr);
-        // Boards.
-        for (int b = 1; b < 14; ++b) {
-            double u = l0 + (l1 - l0) * b / 14;
-            cairo_move_to(cr, f.x(u, 0), f.y(0));
-            cairo_line_to(cr, f.x(u, 1), f.y(1));
-        }
-        setSource(cr, withAlpha(shade(th.laneWood, -0.5), 0.35));
-        cairo_set_line_width(cr, 0.7);
-        cairo_stroke(cr);
-        // Reflection of the pin lights running down the polish.
-        cairo_save(cr);
-        quad(cr, f, l0, l1, 0, 1);
-        cairo_clip(cr);
-        double rt = f.tAt(0.5);
-        quad(cr, f, mid - halfLane * 0.35, mid + halfLane * 0.35, 0, rt);
-        linearSource(cr, 0, f.y(0), 0, f.y(rt),
-                     {{0, withAlpha(th.light, 0.55)}, {1, withAlpha(th.light, 0)}});
-        cairo_fill(cr);
-        // Guide arrows.
-        double at = f.tAt(0.72);
-        for (int a = 0; a < 5; ++a) {
-            double u = l0 + (l1 - l0) * (0.2 + 0.15 * a);
-            double ta = at - std::abs(a - 2) * 0.012;
-            cairo_move_to(cr, f.x(u, ta - 0.02), f.y(ta - 0.02));
-            cairo_line_to(cr, f.x(u + 0.012, ta), f.y(ta));
-            cairo_line_to(cr, f.x(u - 0.012, ta), f.y(ta));
-            cairo_close_path(cr);
-        }
-        setSource(cr, withAlpha(shade(th.laneWood, -0.6), 0.7));
-        cairo_fill(cr);
-        cairo_restore(cr);
-        // Pin deck, lit from above, and the ten pins standing on it.
-        double laneW = f.half(0) * (l1 - l0);
-        double pinH = laneW * 0.22;
-        double deckTop = maskBottom(th) - 2;
-        cairo_move_to(cr, f.x(l0, 0) + 2, deckTop);
-        cairo_line_to(cr, f.x(l1, 0) - 2, deckTop);
-        cairo_line_to(cr, f.x(l1, 0.02), f.y(0.02));
-        cairo_line_to(cr, f.x(l0, 0.02), f.y(0.02));
-        cairo_close_path(cr);
-        linearSource(
-            cr, 0, deckTop, 0, f.y(0.02),
-            {{0, shade(th.wall, -0.3)}, {0.5, mix(th.laneWood, th.light, 0.3)}, {1, th.laneWood}});
-        cairo_fill(cr);
-        softShadow(
-            cr, [&](cairo_t* c) { quad(c, f, l0 + 0.02, l1 - 0.02, -0.02, 0.015); }, 0, 0, 10,
-            withAlpha(th.light, 0.6));
-        const double spots[10][2] = {{0, 3}, {-0.5, 2}, {0.5, 2},  {-1, 1},  {0, 1},
-                                     {1, 1}, {-1.5, 0}, {-0.5, 0}, {0.5, 0}, {1.5, 0}};
-        for (int p = 9; p >= 0; --p) {
-            double px = f.x(mid, 0) + spots[p][0] * laneW * 0.2;
-            double py = f.y(0) + spots[p][1] * 1.6 - pinH * 0.5;
-            drawPin(cr, px, py, pinH);
-        }
+        drawLane(cr, th, f, i, n, laneFrac);
     }
     // Dividers between lanes catch the light.
     for (int i = 0; i <= n; ++i) {
