@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace bake {
 
@@ -91,6 +92,41 @@ void blurAlpha(std::vector<float>& a, int w, int h, int r) {
     }
 }
 
+// Composes shadow, outline and fill (bottom to top, straight-alpha "over") into out.rgba.
+void composeLayers(GlyphImage& out, const FontLook& look, const std::vector<float>& shadow,
+                   const std::function<float(const Coverage&, int, int)>& at, const Coverage& fill,
+                   const Coverage* outline) {
+    int w = out.width, h = out.height;
+    out.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            auto over = [&](Rgba c, float alpha) {
+                float sa = static_cast<float>(c.a) * alpha;
+                float na = sa + a * (1 - sa);
+                if (na > 0) {
+                    r = (static_cast<float>(c.r) * sa + r * a * (1 - sa)) / na;
+                    g = (static_cast<float>(c.g) * sa + g * a * (1 - sa)) / na;
+                    b = (static_cast<float>(c.b) * sa + b * a * (1 - sa)) / na;
+                }
+                a = na;
+            };
+            if (!shadow.empty()) {
+                over(look.shadowColor, shadow[static_cast<size_t>(y) * w + x]);
+            }
+            if (outline) {
+                over(look.outlineColor, at(*outline, x, y));
+            }
+            over(look.fill, at(fill, x, y));
+            uint8_t* p = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            p[0] = static_cast<uint8_t>(std::lround(std::clamp(r, 0.f, 1.f) * 255));
+            p[1] = static_cast<uint8_t>(std::lround(std::clamp(g, 0.f, 1.f) * 255));
+            p[2] = static_cast<uint8_t>(std::lround(std::clamp(b, 0.f, 1.f) * 255));
+            p[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255));
+        }
+    }
+}
+
 } // namespace
 
 bool renderGlyph(FT_Library library, const std::vector<FT_Face>& faces, uint32_t code,
@@ -132,7 +168,8 @@ bool renderGlyph(FT_Library library, const std::vector<FT_Face>& faces, uint32_t
     int right = outer.left + outer.width + sh + blur;
     int bottom = outer.top - outer.rows - sh - blur;
     int w = right - left, h = top - bottom;
-    auto at = [&](const Coverage& c, int x, int y) -> float {
+    std::function<float(const Coverage&, int, int)> at = [&](const Coverage& c, int x,
+                                                             int y) -> float {
         // x, y in canvas pixels; c placed by its own left/top.
         int cx = x + left - c.left, cy = y - (top - c.top);
         if (cx < 0 || cy < 0 || cx >= c.width || cy >= c.rows) {
@@ -153,35 +190,8 @@ bool renderGlyph(FT_Library library, const std::vector<FT_Face>& faces, uint32_t
     out.height = h;
     out.xoffset = left;
     out.yoffset = metrics.base - top;
-    out.rgba.resize(static_cast<size_t>(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            // Layers from the bottom: shadow, outline, fill (straight-alpha "over").
-            float r = 0, g = 0, b = 0, a = 0;
-            auto over = [&](Rgba c, float alpha) {
-                float sa = static_cast<float>(c.a) * alpha;
-                float na = sa + a * (1 - sa);
-                if (na > 0) {
-                    r = (static_cast<float>(c.r) * sa + r * a * (1 - sa)) / na;
-                    g = (static_cast<float>(c.g) * sa + g * a * (1 - sa)) / na;
-                    b = (static_cast<float>(c.b) * sa + b * a * (1 - sa)) / na;
-                }
-                a = na;
-            };
-            if (sh > 0) {
-                over(look.shadowColor, shadow[static_cast<size_t>(y) * w + x]);
-            }
-            if (outlined) {
-                over(look.outlineColor, at(outline, x, y));
-            }
-            over(look.fill, at(fill, x, y));
-            uint8_t* p = &out.rgba[(static_cast<size_t>(y) * w + x) * 4];
-            p[0] = static_cast<uint8_t>(std::lround(std::clamp(r, 0.f, 1.f) * 255));
-            p[1] = static_cast<uint8_t>(std::lround(std::clamp(g, 0.f, 1.f) * 255));
-            p[2] = static_cast<uint8_t>(std::lround(std::clamp(b, 0.f, 1.f) * 255));
-            p[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255));
-        }
-    }
+    composeLayers(out, look, sh > 0 ? shadow : std::vector<float>(), at, fill,
+                  outlined ? &outline : nullptr);
     return true;
 }
 
