@@ -31,6 +31,21 @@ TC_BOT::TC_BOT(const char* kindName) {
     drawGroup = 0;
 }
 
+int32_t TC_BOT::message(int32_t code, int32_t, int32_t, int32_t, int32_t, void* pointer) {
+    switch (code) {
+    case MSG_SET_CALLBACK:
+        setDelegate(static_cast<const gDelegate*>(pointer));
+        return 0;
+    case MSG_FINISH:
+        finish();
+        return 0;
+    case MSG_UPDATE:
+        return ended_ ? RESULT_FINISHED : advance(botFrameTime());
+    default:
+        return 0;
+    }
+}
+
 void TC_BOT::setDelegate(const gDelegate* delegate) {
     completion_ = delegate != nullptr ? *delegate : gDelegate();
 }
@@ -73,23 +88,7 @@ void TC_BOT_TRANSFORM::finish() {
     complete();
 }
 
-int32_t TC_BOT_TRANSFORM::message(int32_t code, int32_t, int32_t, int32_t, int32_t, void* pointer) {
-    switch (code) {
-    case MSG_SET_CALLBACK:
-        setDelegate(static_cast<const gDelegate*>(pointer));
-        return 0;
-    case MSG_FINISH:
-        finish();
-        return 0;
-    case MSG_UPDATE:
-        break;
-    default:
-        return 0;
-    }
-    if (ended_) {
-        return RESULT_FINISHED;
-    }
-    float dt = botFrameTime();
+int32_t TC_BOT_TRANSFORM::advance(float dt) {
     if (delay > 0.0f) {
         delay -= dt;
         if (delay <= 0.0f) {
@@ -133,23 +132,7 @@ void TC_BOT_MOVE::finish() {
     complete();
 }
 
-int32_t TC_BOT_MOVE::message(int32_t code, int32_t, int32_t, int32_t, int32_t, void* pointer) {
-    switch (code) {
-    case MSG_SET_CALLBACK:
-        setDelegate(static_cast<const gDelegate*>(pointer));
-        return 0;
-    case MSG_FINISH:
-        finish();
-        return 0;
-    case MSG_UPDATE:
-        break;
-    default:
-        return 0;
-    }
-    if (ended_) {
-        return RESULT_FINISHED;
-    }
-    float dt = botFrameTime();
+int32_t TC_BOT_MOVE::advance(float dt) {
     if (delay > 0.0f) {
         delay -= dt;
         if (delay <= 0.0f && target != nullptr) {
@@ -197,23 +180,7 @@ void TC_BOT_COLOR::finish() {
     complete();
 }
 
-int32_t TC_BOT_COLOR::message(int32_t code, int32_t, int32_t, int32_t, int32_t, void* pointer) {
-    switch (code) {
-    case MSG_SET_CALLBACK:
-        setDelegate(static_cast<const gDelegate*>(pointer));
-        return 0;
-    case MSG_FINISH:
-        finish();
-        return 0;
-    case MSG_UPDATE:
-        break;
-    default:
-        return 0;
-    }
-    if (ended_) {
-        return RESULT_FINISHED;
-    }
-    float dt = botFrameTime();
+int32_t TC_BOT_COLOR::advance(float dt) {
     if (delay > 0.0f) {
         delay -= dt;
         if (delay <= 0.0f) {
@@ -255,23 +222,8 @@ void TC_BOT_SLEEP::finish() {
     complete();
 }
 
-int32_t TC_BOT_SLEEP::message(int32_t code, int32_t, int32_t, int32_t, int32_t, void* pointer) {
-    switch (code) {
-    case MSG_SET_CALLBACK:
-        setDelegate(static_cast<const gDelegate*>(pointer));
-        return 0;
-    case MSG_FINISH:
-        finish();
-        return 0;
-    case MSG_UPDATE:
-        break;
-    default:
-        return 0;
-    }
-    if (ended_) {
-        return RESULT_FINISHED;
-    }
-    time -= botFrameTime();
+int32_t TC_BOT_SLEEP::advance(float dt) {
+    time -= dt;
     if (time > 0.0f) {
         return 0;
     }

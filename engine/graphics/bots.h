@@ -19,11 +19,17 @@ namespace TAM {
 class TC_BOT : public TC_BASE {
 public:
     explicit TC_BOT(const char* kindName);
+    // Codes 38 and 45 and the end are the same for every kind; 1 hands the frame to advance.
+    int32_t message(int32_t code, int32_t a, int32_t b, int32_t c, int32_t d, void* pointer) final;
     void setDelegate(const gDelegate* delegate);
     const gDelegate& completion() const { return completion_; }
     bool ended() const { return ended_; }
 
 protected:
+    // One frame of dt seconds: 0 while running, RESULT_FINISHED when it ends.
+    virtual int32_t advance(float dt) = 0;
+    // Code 45: the end state at once, then the completion delegate.
+    virtual void finish() = 0;
     // Calls the completion delegate unless it was called before.
     void complete();
 
@@ -35,8 +41,6 @@ protected:
 class TC_BOT_TRANSFORM : public TC_BOT {
 public:
     TC_BOT_TRANSFORM(TS_TRANSFORM3* target, const TS_TRANSFORM3& end, float time, float delay);
-    int32_t message(int32_t code, int32_t a, int32_t b, int32_t c, int32_t d,
-                    void* pointer) override;
     // Called when the delay has run out; at once when there is no delay.
     void setStartDelegate(const gDelegate& delegate);
     void setEndDelegate(const gDelegate& delegate) { completion_ = delegate; }
@@ -49,16 +53,15 @@ public:
     float elapsed = 0.0f;
     gDelegate startDelegate;
 
-private:
-    void finish();
+protected:
+    int32_t advance(float dt) override;
+    void finish() override;
 };
 
 // Moves a transform's position to (x, y, z).
 class TC_BOT_MOVE : public TC_BOT {
 public:
     TC_BOT_MOVE(TS_TRANSFORM3* target, float time, float x, float y, float z, float delay);
-    int32_t message(int32_t code, int32_t a, int32_t b, int32_t c, int32_t d,
-                    void* pointer) override;
 
     TS_TRANSFORM3* target;
     TS_VECTOR3 start;
@@ -67,16 +70,15 @@ public:
     float delay;
     float elapsed = 0.0f;
 
-private:
-    void finish();
+protected:
+    int32_t advance(float dt) override;
+    void finish() override;
 };
 
 // Fades a colour to an end colour, channel by channel.
 class TC_BOT_COLOR : public TC_BOT {
 public:
     TC_BOT_COLOR(TS_COLOR* target, float time, TS_COLOR end, float delay);
-    int32_t message(int32_t code, int32_t a, int32_t b, int32_t c, int32_t d,
-                    void* pointer) override;
 
     TS_COLOR* target;
     TS_COLOR start;
@@ -87,24 +89,26 @@ public:
     float delay;
     float elapsed = 0.0f;
 
+protected:
+    int32_t advance(float dt) override;
+    void finish() override;
+
 private:
     void takeStart();
-    void finish();
 };
 
 // Waits, then stores a word (when it has a target).
 class TC_BOT_SLEEP : public TC_BOT {
 public:
     TC_BOT_SLEEP(int32_t* target, const gDelegate* delegate, float time, int32_t value);
-    int32_t message(int32_t code, int32_t a, int32_t b, int32_t c, int32_t d,
-                    void* pointer) override;
 
     int32_t* target;
     int32_t value;
     float time;
 
-private:
-    void finish();
+protected:
+    int32_t advance(float dt) override;
+    void finish() override;
 };
 
 // Waits, then copies a whole stored value into the target. Code 45 is ignored.
@@ -114,11 +118,14 @@ public:
         : TC_BOT("bot_sleep_template"), target(target), value(value), time(time) {
         setDelegate(delegate);
     }
-    int32_t message(int32_t code, int32_t, int32_t, int32_t, int32_t, void* pointer) override;
 
     T* target;
     T value;
     float time;
+
+protected:
+    int32_t advance(float dt) override;
+    void finish() override {} // this kind ignores code 45
 };
 
 // Makers: each allocates the bot and answers it, or none when memory runs out.
@@ -163,19 +170,8 @@ private:
 
 float botFrameTime(); // g_frameDelta
 
-template <typename T>
-int32_t TT_BOT_SLEEP<T>::message(int32_t code, int32_t, int32_t, int32_t, int32_t, void* pointer) {
-    if (code == MSG_SET_CALLBACK) {
-        setDelegate(static_cast<const gDelegate*>(pointer));
-        return 0;
-    }
-    if (code != MSG_UPDATE) {
-        return 0;
-    }
-    if (ended_) {
-        return RESULT_FINISHED;
-    }
-    time -= botFrameTime();
+template <typename T> int32_t TT_BOT_SLEEP<T>::advance(float dt) {
+    time -= dt;
     if (time > 0.0f) {
         return 0;
     }
