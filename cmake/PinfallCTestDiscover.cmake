@@ -1,7 +1,9 @@
 # Run by ctest: lists the cases of one GoogleTest executable and adds each as a test with the
 # labels, timeout, folder and environment its pinfall_test() call gave.
 if(NOT EXISTS "${PF_EXE}")
+    # Carries the labels, so a filtered run still reports a program that was never built.
     add_test(NAME "${PF_EXE}_NOT_BUILT" COMMAND "${PF_EXE}")
+    set_tests_properties("${PF_EXE}_NOT_BUILT" PROPERTIES LABELS "${PF_LABELS}")
     return()
 endif()
 execute_process(COMMAND "${PF_EXE}" --gtest_list_tests
