@@ -15,8 +15,8 @@ constexpr const char* kSheetNames[CardSheets::kSets] = {
 };
 
 // The tweened card travels in the header, between the title and the pins.
-constexpr float kTripLeft = 612.0f;
-constexpr float kTripRight = 740.0f;
+constexpr float kTripLeft = 650.0f;
+constexpr float kTripRight = 760.0f;
 constexpr float kTripY = 60.0f;
 constexpr float kTripTime = 1.6f;
 

@@ -226,9 +226,10 @@ void ShowcaseWindow::followName() {
         return;
     }
     shownName_ = name_->text();
+    // Kept short: the tweened card travels just past the end of the longest greeting.
     std::u16string text = u"The engine of Pinfall Solitaire at work";
     if (!shownName_.empty()) {
-        text = u"Good evening, " + shownName_ + u"! " + text + u".";
+        text = u"Good evening, " + shownName_ + u"! Enjoy the show.";
     }
     subtitle_->setText(text);
 }
