@@ -31,8 +31,14 @@ wid=$(wait_for_window "$game_pid" 20)
 [ -n "$wid" ] || fail "no window appeared within 20 s"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}"
-sleep 2
-
+# The window opens before the data is loaded; the showcase follows within seconds.
+for _ in $(seq 30); do
+    sleep 0.5
+    snap first
+    colours=$(identify -format '%k' "$shot")
+    [ "$colours" -gt 2000 ] && break
+done
+sleep 1
 snap first
 colours=$(identify -format '%k' "$shot")
 echo "distinct colours: $colours"
@@ -55,9 +61,13 @@ centre_before=$(mean 420 330 180 40)
 xdotool mousemove --window "$wid" 921 248
 sleep 0.3
 xdotool click 1
-sleep 1
-snap opened
-read -r corner_after _ _ <<<"$(mean 20 120 40 40)"
+# A loaded machine draws slowly: look again for a few seconds before giving up.
+for _ in $(seq 10); do
+    sleep 0.5
+    snap opened
+    read -r corner_after _ _ <<<"$(mean 20 120 40 40)"
+    [ "$corner_after" -lt $((corner_before * 3 / 4)) ] && break
+done
 centre_after=$(mean 420 330 180 40)
 echo "corner red: $corner_before -> $corner_after; centre: $centre_before -> $centre_after"
 [ "$corner_after" -lt $((corner_before * 3 / 4)) ] || fail "the screen did not darken"
@@ -67,9 +77,12 @@ echo "corner red: $corner_before -> $corner_after; centre: $centre_before -> $ce
 xdotool mousemove --window "$wid" 512 456
 sleep 0.3
 xdotool click 1
-sleep 1
-snap closed
-read -r corner_closed _ _ <<<"$(mean 20 120 40 40)"
+for _ in $(seq 10); do
+    sleep 0.5
+    snap closed
+    read -r corner_closed _ _ <<<"$(mean 20 120 40 40)"
+    [ "$corner_closed" -gt $((corner_after + 5)) ] && break
+done
 echo "corner red after closing: $corner_closed"
 [ "$corner_closed" -gt $((corner_after + 5)) ] || fail "the window did not close"
 
