@@ -162,6 +162,9 @@ int32_t onKeyDown(int32_t key) {
 int32_t onKeyUp(int32_t key) {
     if (DemoApp* demo = current()) {
         demo->windows->keyUp(key);
+        if (key == VK_ESCAPE) {
+            closeTopOrAskToQuit();
+        }
     }
     return 1;
 }

@@ -45,11 +45,15 @@ void answerQuit(void*, bool yes) {
     }
 }
 
+} // namespace
+
 void askToQuit() {
     if (app() != nullptr && app()->windows) {
         app()->windows->showConfirm("quit", nullptr, answerQuit, false);
     }
 }
+
+namespace {
 
 void open(const char* name) {
     if (app() != nullptr && app()->windows) {
@@ -57,10 +61,8 @@ void open(const char* name) {
     }
 }
 
-std::u16string percentText(float fraction) {
-    auto percent = static_cast<int32_t>(std::lround(fraction * 100.0f));
-    std::string text = std::to_string(percent) + " %";
-    return std::u16string(text.begin(), text.end());
+std::string percentText(float fraction) {
+    return std::to_string(static_cast<int32_t>(std::lround(fraction * 100.0f))) + " %";
 }
 
 } // namespace
@@ -181,8 +183,7 @@ void ShowcaseWindow::followProgress() {
         pins_->setFraction(value);
     }
     if (progressText_ != nullptr) {
-        std::u16string text = percentText(value);
-        progressText_->setText(std::string(text.begin(), text.end()));
+        progressText_->setText(percentText(value));
     }
 }
 
@@ -253,6 +254,21 @@ void ShowcaseWindow::onUpdate() {
 void ShowcaseWindow::onRender() {
     table_.render();
     ball_.draw();
+}
+
+void closeTopOrAskToQuit() {
+    if (app() == nullptr || !app()->windows) {
+        return;
+    }
+    for (G_WINDOW* window : app()->windows->stack()) {
+        if (window->name() != "main") {
+            if (!window->inTransition()) {
+                window->hide(false);
+            }
+            return;
+        }
+    }
+    askToQuit();
 }
 
 // -- SmallWindow ------------------------------------------------------------------------------

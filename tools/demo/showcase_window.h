@@ -97,6 +97,11 @@ public:
     void onCommand(int32_t id) override;
 };
 
+// Opens the question before quitting.
+void askToQuit();
+// Escape: closes the small window on top, or asks whether to quit.
+void closeTopOrAskToQuit();
+
 // Makes the window a file describes, by its root element: main, effect or confirm.
 TAM::G_WINDOW* makeWindow(const pugi::xml_document& document);
 
