@@ -109,7 +109,7 @@ void CardTable::renderRow(int32_t set, float y) const {
     sheets_.drawFace(set, cardCell(CLUBS, 6), 358.0f, y, true);
     sheets_.drawCell(set, back + 1, 434.0f, y);
     sheets_.drawCell(set, CELL_SPECIAL_BACK, 434.0f, y);
-    sheets_.drawCell(set, CELL_HIGHLIGHT, 510.0f, y, 1.08f);
+    sheets_.drawCell(set, CELL_HIGHLIGHT, 510.0f, y);
     sheets_.drawFace(set, CELL_JOKER, 510.0f, y);
 }
 
