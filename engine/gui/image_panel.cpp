@@ -155,8 +155,21 @@ void TC_GUI_PANEL::onAttach() {
     if (!sprite_) {
         return;
     }
+    if (wantedWidth_ >= 0) {
+        sprite_->setSize(static_cast<float>(wantedWidth_), static_cast<float>(wantedHeight_));
+    }
     sprite_->setHotSpot(HS_MID);
     hitArea_ = TS_HIT_AREA::rectangle(&transform, sprite_->width(), sprite_->height());
+}
+
+void TC_GUI_PANEL::setSize(int32_t w, int32_t h) {
+    wantedWidth_ = w;
+    wantedHeight_ = h;
+    if (sprite_) {
+        sprite_->setSize(static_cast<float>(w), static_cast<float>(h));
+        sprite_->setHotSpot(HS_MID);
+        hitArea_ = TS_HIT_AREA::rectangle(&transform, sprite_->width(), sprite_->height());
+    }
 }
 
 void TC_GUI_PANEL::onDetach() {

@@ -68,6 +68,9 @@ public:
     TC_GUI_PANEL(int32_t id, const std::string& texture);
 
     void render() override;
+    // Stretches the picture (and the hit area) to the size; asked before the picture exists,
+    // the size is applied when it is made.
+    void setSize(int32_t w, int32_t h) override;
     float width() const override { return sprite_ ? sprite_->width() : 0.0f; }
     float height() const override { return sprite_ ? sprite_->height() : 0.0f; }
     const void* drawKey() const override { return texture_.key(); }
@@ -77,6 +80,8 @@ public:
 private:
     std::unique_ptr<TC_QUAD> sprite_;
     TS_GUI_TEXTURE texture_;
+    int32_t wantedWidth_ = -1;
+    int32_t wantedHeight_ = -1;
 };
 
 class TC_GUI_PANEL9 : public TC_GUI_DRAGGABLE {

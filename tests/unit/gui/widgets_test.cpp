@@ -235,6 +235,34 @@ TEST_F(WidgetsTest, ListBoxSelectByTextTakesTheLastEqualItem) {
     EXPECT_EQ(list->selectedColor().argb, 0xFF112233u) << "both colours";
 }
 
+TEST_F(WidgetsTest, ListBoxSizeStretchesItsPanelPicture) {
+    // The rows follow the size given in the layout; the panel picture must cover the same
+    // place, or it spills over whatever lies below the list.
+    auto* list = load<TC_GUI_LISTBOX>(R"(<LISTBOX ID="4" LIST_TEXTURE="row.png"
+        PANEL_TEXTURE="list.png" SLIDER12_TEXTURE="seg12.png" FONT="font.xml"
+        FONT_TEXTURE="font.png" VISIBLE_COUNT="4"><SIZE>200 120</SIZE>
+        <POSITION>300 300</POSITION><ITEMS><I>aa</I><I>bb</I></ITEMS></LISTBOX>)",
+                                      4);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowHeight(), 30);
+    std::vector<DrawnQuad> quads = draw([&] { gui.render(); });
+    auto panel = std::find_if(quads.begin(), quads.end(), [&](const DrawnQuad& q) {
+        return q.texture == textureId("list.png");
+    });
+    ASSERT_NE(panel, quads.end());
+    EXPECT_FLOAT_EQ(panel->width(), 200.0f);
+    EXPECT_FLOAT_EQ(panel->height(), 120.0f);
+    EXPECT_FLOAT_EQ(panel->centreX(), 300.0f);
+    EXPECT_FLOAT_EQ(panel->centreY(), 300.0f);
+    list->setSize(160, 80);
+    quads = draw([&] { gui.render(); });
+    panel = std::find_if(quads.begin(), quads.end(),
+                         [&](const DrawnQuad& q) { return q.texture == textureId("list.png"); });
+    ASSERT_NE(panel, quads.end());
+    EXPECT_FLOAT_EQ(panel->width(), 160.0f);
+    EXPECT_FLOAT_EQ(panel->height(), 80.0f);
+}
+
 // -- sliders --------------------------------------------------------------------------------
 
 TEST_F(WidgetsTest, PlainSliderKeepsTheRunnerOnWholePixels) {

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# tamsel-demo opens its showcase: a rich picture with the card rows where they belong; a click
+# on "At once" opens its small window over a darkened screen, its button closes it again, and
+# the close request ends the demo with exit code 100500 (148 as the shell sees it).
+set -u
+demo=$1
+wm_close=$2
+. "$(dirname "$0")/lib.sh"
+need_display
+command -v import >/dev/null || skip "imagemagick is not installed"
+make_sandbox
+
+# mean X Y W H: the average colour of a region as "r g b" (0..255).
+mean() {
+    convert "$shot" -crop "$3x$4+$1+$2" +repage -resize '1x1!' \
+        -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+snap() {
+    shot="$sandbox/$1.png"
+    import -window "$wid" "$shot" || fail "no screenshot"
+}
+
+cd "$sandbox/cwd"
+"$demo" &
+game_pid=$!
+wid=$(wait_for_window "$game_pid" 20)
+[ -n "$wid" ] || fail "no window appeared within 20 s"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+[ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}"
+# The window opens before the data is loaded; the showcase follows within seconds.
+for _ in $(seq 30); do
+    sleep 0.5
+    snap first
+    colours=$(identify -format '%k' "$shot")
+    [ "$colours" -gt 2000 ] && break
+done
+sleep 1
+snap first
+colours=$(identify -format '%k' "$shot")
+echo "distinct colours: $colours"
+[ "$colours" -gt 2000 ] || fail "a poor picture ($colours colours)"
+# The first row, classic set: the red back, the cream face of the fan's top card, and the
+# green felt of the wood panel beside the caption.
+read -r r g b <<<"$(mean 256 152 52 88)"
+echo "classic back: $r $g $b"
+[ "$r" -gt $((g + 40)) ] && [ "$r" -gt $((b + 40)) ] || fail "no red back at the first row"
+read -r r g b <<<"$(mean 172 228 16 14)"
+echo "top face: $r $g $b"
+[ "$r" -gt 220 ] && [ "$g" -gt 215 ] && [ "$b" -gt 195 ] || fail "no card face in the fan"
+read -r r g b <<<"$(mean 44 230 40 20)"
+echo "felt: $r $g $b"
+[ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] || fail "no felt beside the rows"
+read -r corner_before _ _ <<<"$(mean 20 120 40 40)"
+centre_before=$(mean 420 330 180 40)
+
+# "At once" opens its window within the frame: the screen darkens behind it.
+xdotool mousemove --window "$wid" 921 248
+sleep 0.3
+xdotool click 1
+# A loaded machine draws slowly: look again for a few seconds before giving up.
+for _ in $(seq 10); do
+    sleep 0.5
+    snap opened
+    read -r corner_after _ _ <<<"$(mean 20 120 40 40)"
+    [ "$corner_after" -lt $((corner_before * 3 / 4)) ] && break
+done
+centre_after=$(mean 420 330 180 40)
+echo "corner red: $corner_before -> $corner_after; centre: $centre_before -> $centre_after"
+[ "$corner_after" -lt $((corner_before * 3 / 4)) ] || fail "the screen did not darken"
+[ "$centre_after" != "$centre_before" ] || fail "no window opened in the middle"
+
+# Its button closes it again.
+xdotool mousemove --window "$wid" 512 456
+sleep 0.3
+xdotool click 1
+for _ in $(seq 10); do
+    sleep 0.5
+    snap closed
+    read -r corner_closed _ _ <<<"$(mean 20 120 40 40)"
+    [ "$corner_closed" -gt $((corner_after + 5)) ] && break
+done
+echo "corner red after closing: $corner_closed"
+[ "$corner_closed" -gt $((corner_after + 5)) ] || fail "the window did not close"
+
+"$wm_close" "$wid" || fail "could not send the close request"
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the demo did not end within 10 s of the close request"
+wait "$game_pid"
+status=$?
+game_pid=0
+echo "exit status $status"
+[ "$status" = 148 ] || fail "expected exit status 148"
+echo "PASS"

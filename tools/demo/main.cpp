@@ -1,0 +1,240 @@
+// tamsel-demo: the engine's showcase. Its main, init, frame, input, shutdown and quit
+// callbacks, and the repository folders it reads, added the way the game adds them.
+#include "engine/core/any.h"
+#include "engine/graphics/render.h"
+#include "engine/resources/plist.h"
+#include "engine/resources/repository.h"
+#include "engine/service/game_service.h"
+#include "engine/service/input.h"
+#include "tools/demo/demo_app.h"
+#include "tools/demo/showcase_window.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+namespace {
+
+using namespace TAM;
+
+DemoApp*& current() {
+    static DemoApp* instance = nullptr;
+    return instance;
+}
+
+// Folders in the order they were added; removed in reverse at shutdown.
+std::vector<std::string>& folders() {
+    static std::vector<std::string> added;
+    return added;
+}
+
+void addFolder(const std::string& folder, const std::string& password = {}) {
+    // A folder that is missing or holds only folders is simply not there to be removed.
+    if (g_repository->addFolder(folder, password) == 1) {
+        folders().push_back(folder);
+    }
+}
+
+// The archives' password is a setting of the shipped game.plist.
+std::string archivePassword() {
+    TS_RESOURCE* record = g_repository->find("game.plist");
+    const uint8_t* bytes = g_repository->getData("game.plist");
+    std::string password;
+    if (record != nullptr && bytes != nullptr) {
+        try {
+            gAny settings;
+            readPlist(settings, bytes, record->contentSize());
+            if (const gAnyMap* map = settings.as<gAnyMap>()) {
+                password = gAnyDict(*map).getString("archive_password").value_or("");
+            }
+        } catch (const gPlistError& error) {
+            std::fprintf(stderr, "tamsel-demo: game.plist: %s\n", error.what());
+        }
+    }
+    if (bytes != nullptr) {
+        g_repository->releaseData("game.plist");
+    }
+    return password;
+}
+
+void addFolders() {
+    addFolder("");
+    addFolder("data");
+    std::string password = archivePassword();
+    for (const char* archive :
+         {"data/share/main/other", "data/share/image/gui", "data/share/image/title"}) {
+        addFolder(archive, password);
+    }
+    const std::string list = "data/share/main/other resource_list.xml";
+    if (pugi::xml_document* locations = g_repository->getXml(list)) {
+        for (pugi::xml_node location : locations->document_element().children("location")) {
+            addFolder(location.attribute("value").as_string());
+        }
+        g_repository->releaseData(list);
+    }
+    addFolder("data/demo");
+}
+
+void loadFonts(DemoApp& demo) {
+    const std::string name = "data/share/font fonts.xml";
+    if (pugi::xml_document* list = g_repository->getXml(name)) {
+        demo.fonts.loadFonts(list->document_element());
+        g_repository->releaseData(name);
+    }
+}
+
+void loadSounds(DemoApp& demo) {
+    demo.sounds = std::make_unique<TC_SOUND_MANAGER>();
+    const std::string name = "data/share/main/other sound.xml";
+    if (pugi::xml_document* catalogue = g_repository->getXml(name)) {
+        demo.sounds->loadSounds(catalogue->document_element());
+        g_repository->releaseData(name);
+    }
+    demo.sounds->openGroup("sounds");
+    demo.sounds->openGroup("music");
+}
+
+int32_t doNothing(int32_t) {
+    return 1;
+}
+
+int32_t onInit(int32_t) {
+    TC_GAME* service = TC_GAME::fGetGame();
+    service->updateCap = 60;
+    service->renderCap = 60;
+    if (g_repository == nullptr) {
+        return -1;
+    }
+    addFolders();
+    current() = new DemoApp();
+    DemoApp& demo = *current();
+    loadFonts(demo);
+    loadSounds(demo);
+    demo.sparkles.load();
+    demo.windows = std::make_unique<gWindowManager>(makeWindow);
+    if (!demo.windows->loadWindowSet("data/demo windows.xml") || !demo.windows->find("main")) {
+        std::fprintf(stderr, "tamsel-demo: the showcase window could not be read\n");
+        return -1;
+    }
+    demo.windows->show("main", true);
+    demo.sounds->setGroupVolume("music", 70.0f);
+    demo.sounds->playGroup("music", 1.0f);
+    return 1;
+}
+
+int32_t onUpdate(int32_t) {
+    DemoApp* demo = current();
+    if (demo == nullptr) {
+        return 1;
+    }
+    demo->windows->update();
+    demo->sounds->update();
+    demo->sparkles.update();
+    return 1;
+}
+
+int32_t onRender(int32_t) {
+    if (g_render != nullptr) {
+        g_render->clearColor = 0xFF101820u;
+    }
+    if (DemoApp* demo = current()) {
+        demo->windows->render();
+        demo->sparkles.render();
+    }
+    return 1;
+}
+
+int32_t onKeyDown(int32_t key) {
+    DemoApp* demo = current();
+    if (demo == nullptr) {
+        return 1;
+    }
+    demo->windows->keyDown(key);
+    if (key == VK_LBUTTON && demo->sparklesOn && g_input != nullptr) {
+        demo->sparkles.burst(static_cast<float>(g_input->mouse().x),
+                             static_cast<float>(g_input->mouse().y));
+    }
+    return 1;
+}
+
+int32_t onKeyUp(int32_t key) {
+    if (DemoApp* demo = current()) {
+        demo->windows->keyUp(key);
+        if (key == VK_ESCAPE) {
+            closeTopOrAskToQuit();
+        }
+    }
+    return 1;
+}
+
+int32_t onMouseMove(int32_t) {
+    if (DemoApp* demo = current()) {
+        demo->windows->mouseMove();
+    }
+    return 1;
+}
+
+int32_t onShutdown(int32_t) {
+    if (DemoApp* demo = current()) {
+        demo->windows.reset();
+        demo->sparkles.unload();
+        demo->fonts.clear();
+        if (demo->sounds) {
+            demo->sounds->closeGroup("music");
+            demo->sounds->closeGroup("sounds");
+            demo->sounds.reset();
+        }
+        delete demo;
+        current() = nullptr;
+    }
+    if (g_repository != nullptr) {
+        g_repository->purge();
+        for (auto it = folders().rbegin(); it != folders().rend(); ++it) {
+            g_repository->removeFolder(*it);
+        }
+        g_repository->purge();
+    }
+    folders().clear();
+    return TC_GAME::fGetGame()->release();
+}
+
+int32_t onQuitRequest(int32_t) {
+    TC_GAME::fGetGame()->running = false;
+    return 1;
+}
+
+int32_t demoMain(int32_t) {
+    TC_GAME* service = TC_GAME::fGetGame();
+    auto& slots = serviceCallbacks();
+    slots.onUpdate.set(onUpdate);
+    slots.onRender.set(onRender);
+    slots.onInit.set(onInit);
+    slots.onKeyDown.set(onKeyDown);
+    slots.onKeyUp.set(onKeyUp);
+    slots.onMouseMove.set(onMouseMove);
+    slots.onShutdown.set(onShutdown);
+    slots.onQuitRequest.set(onQuitRequest);
+    slots.onFocusGained.set(doNothing);
+    slots.onFocusLost.set(doNothing);
+    service->init("Tamsel Showcase");
+    service->run();
+    return 100500;
+}
+
+const bool registered = TAM::TC_GAME::registerMain(demoMain);
+
+} // namespace
+
+DemoApp* app() {
+    return current();
+}
+
+void playEffect(const std::string& name) {
+    if (DemoApp* demo = current(); demo != nullptr && demo->sounds) {
+        demo->sounds->playSound("sounds", name.empty() ? "btnclick" : name);
+    }
+}
+
+} // namespace demo
