@@ -9,11 +9,16 @@ need_display
 make_sandbox
 
 cd "$sandbox/cwd"
-"$game" &
+"$game" 2>"$sandbox/stderr.log" &
 game_pid=$!
 
-wid=$(wait_for_window "$game_pid" 10)
-[ -n "$wid" ] || { echo "FAIL: no window appeared within 10 s"; exit 1; }
+# A few seconds on a quiet machine; the limit leaves room for a busy CI machine.
+wid=$(wait_for_window "$game_pid" 20)
+if [ -z "$wid" ]; then
+    echo "FAIL: no window appeared within 20 s; the game said:"
+    cat "$sandbox/stderr.log"
+    exit 1
+fi
 
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 echo "window $wid: ${WIDTH}x${HEIGHT}"
