@@ -11,12 +11,7 @@ TC_GUI_BUTTON5::TC_GUI_BUTTON5(int32_t id, const std::string& texture)
 
 void TC_GUI_BUTTON5::onAttach() {
     TS_TEXTURE* texture = texture_.acquire();
-    if (sprite_) {
-        sprite_->setTexture(texture);
-        return;
-    }
-    sprite_ = makeWidgetQuad(texture, &transform);
-    if (!sprite_) {
+    if (!buildWidgetQuad(sprite_, texture, &transform)) {
         return;
     }
     frameWidth_ =
@@ -114,12 +109,7 @@ TC_GUI_BUTTON2::TC_GUI_BUTTON2(int32_t id, const std::string& texture)
 
 void TC_GUI_BUTTON2::onAttach() {
     TS_TEXTURE* texture = texture_.acquire();
-    if (sprite_) {
-        sprite_->setTexture(texture);
-        return;
-    }
-    sprite_ = makeWidgetQuad(texture, &transform);
-    if (!sprite_) {
+    if (!buildWidgetQuad(sprite_, texture, &transform)) {
         return;
     }
     frameWidth_ = static_cast<float>(texture->width / 2);

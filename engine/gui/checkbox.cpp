@@ -13,12 +13,7 @@ TC_GUI_CHECKBOX5::TC_GUI_CHECKBOX5(int32_t id, const std::string& texture)
 
 void TC_GUI_CHECKBOX5::onAttach() {
     TS_TEXTURE* texture = texture_.acquire();
-    if (sprite_) {
-        sprite_->setTexture(texture);
-        return;
-    }
-    sprite_ = makeWidgetQuad(texture, &transform);
-    if (!sprite_) {
+    if (!buildWidgetQuad(sprite_, texture, &transform)) {
         return;
     }
     frameWidth_ =

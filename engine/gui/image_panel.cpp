@@ -13,12 +13,7 @@ TC_GUI_IMAGE::TC_GUI_IMAGE(int32_t id, const std::string& texture, int32_t hotSp
 
 void TC_GUI_IMAGE::onAttach() {
     TS_TEXTURE* texture = texture_.acquire();
-    if (sprite_) {
-        sprite_->setTexture(texture);
-        return;
-    }
-    sprite_ = makeWidgetQuad(texture, &transform);
-    if (!sprite_) {
+    if (!buildWidgetQuad(sprite_, texture, &transform)) {
         return;
     }
     if (wantedWidth_ >= 0) {
@@ -147,12 +142,7 @@ TC_GUI_PANEL::TC_GUI_PANEL(int32_t id, const std::string& texture)
 
 void TC_GUI_PANEL::onAttach() {
     TS_TEXTURE* texture = texture_.acquire();
-    if (sprite_) {
-        sprite_->setTexture(texture);
-        return;
-    }
-    sprite_ = makeWidgetQuad(texture, &transform);
-    if (!sprite_) {
+    if (!buildWidgetQuad(sprite_, texture, &transform)) {
         return;
     }
     if (wantedWidth_ >= 0) {

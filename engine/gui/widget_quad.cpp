@@ -15,6 +15,16 @@ std::unique_ptr<TC_QUAD> makeWidgetQuad(TS_TEXTURE* texture, TS_TRANSFORM3* tran
     return quad;
 }
 
+bool buildWidgetQuad(std::unique_ptr<TC_QUAD>& quad, TS_TEXTURE* texture,
+                     TS_TRANSFORM3* transform) {
+    if (quad) {
+        quad->setTexture(texture);
+        return false;
+    }
+    quad = makeWidgetQuad(texture, transform);
+    return quad != nullptr;
+}
+
 void showStripFrame(TC_QUAD& quad, int32_t frames, int32_t index, float frameWidth, float height) {
     quad.setFrame(frames, 1, index, false);
     quad.setSize(frameWidth, height);
@@ -22,11 +32,7 @@ void showStripFrame(TC_QUAD& quad, int32_t frames, int32_t index, float frameWid
 
 void TS_CHILD_QUAD::build(TS_TEXTURE* texture, const TS_TRANSFORM3* parent) {
     transform.parent = parent;
-    if (!quad) {
-        quad = makeWidgetQuad(texture, &transform);
-    } else {
-        quad->setTexture(texture);
-    }
+    buildWidgetQuad(quad, texture, &transform);
 }
 
 } // namespace TAM

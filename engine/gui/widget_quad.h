@@ -11,6 +11,10 @@ namespace TAM {
 // null without a texture.
 std::unique_ptr<TC_QUAD> makeWidgetQuad(TS_TEXTURE* texture, TS_TRANSFORM3* transform);
 
+// Builds the quad on the first attach (true: the caller sets it up); on later attaches only
+// puts the reloaded texture back (false), as it does when there is no texture to build on.
+bool buildWidgetQuad(std::unique_ptr<TC_QUAD>& quad, TS_TEXTURE* texture, TS_TRANSFORM3* transform);
+
 // Frame i of a strip of n equal frames side by side, drawn at frameWidth x height.
 void showStripFrame(TC_QUAD& quad, int32_t frames, int32_t index, float frameWidth, float height);
 
