@@ -4,7 +4,7 @@
 #include "engine/platform/gl/gl_device.h"
 #include "engine/platform/png_image.h"
 #include "engine/platform/sdl/sdl_platform.h"
-#include "tests/render/private_display.h"
+#include "tests/render/gl_window_test.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -13,21 +13,11 @@
 #include <thread>
 
 using namespace TAM;
+using render_test::near;
 
 namespace {
 
 constexpr uint32_t kClear = 0xFF444444u;
-
-bool near(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        int ca = static_cast<int>((a >> shift) & 0xFF);
-        int cb = static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(ca - cb) > tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
 
 std::string hex(uint32_t v) {
     char text[16];
@@ -35,42 +25,10 @@ std::string hex(uint32_t v) {
     return text;
 }
 
-class GlRenderTest : public ::testing::Test {
+class GlRenderTest : public render_test::GlWindowTest {
 protected:
-    void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no X display";
-        }
-        // A display of our own keeps our windows apart from other tests' and gives the
-        // full-screen test its 1920 x 1080 desktop; without Xvfb the given display serves.
-        static render_test::PrivateDisplay own(1920, 1080);
-        if (!own.name().empty()) {
-            setenv("DISPLAY", own.name().c_str(), 1);
-        }
-        auto sdl = std::make_unique<platform::SdlPlatform>();
-        if (!sdl->videoReady()) {
-            GTEST_SKIP() << "no video";
-        }
-        platform::install(std::move(sdl));
-        installed_ = true;
-        window = platform::current().createWindow();
-        ASSERT_TRUE(window->create("pinfall render test", 1024, 768));
-        window->placeWindowed(0, 0, 1024, 768);
-        render = std::make_unique<TC_RENDER>();
-        ASSERT_EQ(render->init(window.get(), 0.1f, 0.0f), 1);
-        g_render = render.get();
-        gl = dynamic_cast<platform::GlDevice*>(render->device());
-        ASSERT_NE(gl, nullptr);
-    }
-    void TearDown() override {
-        g_render = nullptr;
-        render.reset();
-        window.reset();
-        if (installed_) {
-            platform::uninstall();
-        }
-    }
+    void SetUp() override { openWindow(1920, 1080, "pinfall render test"); }
+    void TearDown() override { closeWindow(); }
 
     // An axis-aligned quad in picture pixels.
     void quad(float x, float y, float w, float h, uint32_t color, uint32_t state,
@@ -93,13 +51,6 @@ protected:
         render->flush();
         return gl->readPixels(x, y, 1, 1).at(0);
     }
-
-    std::unique_ptr<platform::IWindow> window;
-    std::unique_ptr<TC_RENDER> render;
-    platform::GlDevice* gl = nullptr;
-
-private:
-    bool installed_ = false;
 };
 
 constexpr uint32_t kOpaque = RS_OPAQUE | RS_TRIANGLES;

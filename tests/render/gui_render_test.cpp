@@ -9,7 +9,7 @@
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/resources/file_system.h"
 #include "engine/resources/repository.h"
-#include "tests/render/private_display.h"
+#include "tests/render/gl_window_test.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +20,7 @@
 #include <pugixml.hpp>
 
 using namespace TAM;
+using render_test::near;
 namespace fs = std::filesystem;
 
 namespace {
@@ -111,43 +112,13 @@ std::string solid(int w, int h, uint32_t argb) {
     return c.png();
 }
 
-bool near(uint32_t a, uint32_t b, int tolerance) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        int ca = static_cast<int>((a >> shift) & 0xFF);
-        int cb = static_cast<int>((b >> shift) & 0xFF);
-        if (std::abs(ca - cb) > tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
-class GuiRenderTest : public ::testing::Test {
+class GuiRenderTest : public render_test::GlWindowTest {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || *display == '\0') {
-            GTEST_SKIP() << "no X display";
+        openWindow(1024, 768, "pinfall gui render test");
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        static render_test::PrivateDisplay own(1024, 768);
-        if (!own.name().empty()) {
-            setenv("DISPLAY", own.name().c_str(), 1);
-        }
-        auto sdl = std::make_unique<platform::SdlPlatform>();
-        if (!sdl->videoReady()) {
-            GTEST_SKIP() << "no video";
-        }
-        platform::install(std::move(sdl));
-        installed_ = true;
-        window = platform::current().createWindow();
-        ASSERT_TRUE(window->create("pinfall gui render test", 1024, 768));
-        window->placeWindowed(0, 0, 1024, 768);
-        render = std::make_unique<TC_RENDER>();
-        ASSERT_EQ(render->init(window.get(), 0.1f, 0.0f), 1);
-        render->setVerticalSync(false);
-        g_render = render.get();
-        gl = dynamic_cast<platform::GlDevice*>(render->device());
-        ASSERT_NE(gl, nullptr);
 
         folder = fs::temp_directory_path() / ("pinfall-gui-render-" + std::to_string(getpid()));
         fs::create_directories(folder / "Resources");
@@ -167,12 +138,7 @@ protected:
         g_repository = nullptr;
         repository.reset();
         fileSystem.reset();
-        g_render = nullptr;
-        render.reset();
-        window.reset();
-        if (installed_) {
-            platform::uninstall();
-        }
+        closeWindow();
         std::error_code error;
         fs::remove_all(folder, error);
     }
@@ -181,15 +147,9 @@ protected:
         file << bytes;
     }
 
-    std::unique_ptr<platform::IWindow> window;
-    std::unique_ptr<TC_RENDER> render;
-    platform::GlDevice* gl = nullptr;
     fs::path folder;
     std::unique_ptr<TC_FILE_SYSTEM> fileSystem;
     std::unique_ptr<TC_REPOSITORY> repository;
-
-private:
-    bool installed_ = false;
 };
 
 } // namespace
