@@ -69,6 +69,8 @@ std::string findStartFolder(const std::string& exeFolder) {
     return exeFolder;
 }
 
-bool changeFolder(const std::string& folder) { return ::chdir(folder.c_str()) == 0; }
+bool changeFolder(const std::string& folder) {
+    return ::chdir(folder.c_str()) == 0;
+}
 
 } // namespace TAM::platform

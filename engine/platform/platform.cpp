@@ -21,9 +21,13 @@ IPlatform& current() {
     return *platform;
 }
 
-void install(std::unique_ptr<IPlatform> platform) { installed() = std::move(platform); }
+void install(std::unique_ptr<IPlatform> platform) {
+    installed() = std::move(platform);
+}
 
-void uninstall() { installed().reset(); }
+void uninstall() {
+    installed().reset();
+}
 
 void echoToStderr(const std::string& caption, const std::string& text) {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());

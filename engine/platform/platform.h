@@ -20,10 +20,10 @@ public:
 struct WindowEvent {
     enum class Type {
         None,
-        KeyDown,     // code: virtual-key code (mouse buttons use 1, 2, 4)
-        KeyUp,       // code: virtual-key code
-        MouseMove,   // x, y: position in desktop pixels (client pixels when windowed)
-        Text,        // text: UTF-16 units typed
+        KeyDown,   // code: virtual-key code (mouse buttons use 1, 2, 4)
+        KeyUp,     // code: virtual-key code
+        MouseMove, // x, y: position in desktop pixels (client pixels when windowed)
+        Text,      // text: UTF-16 units typed
         CloseRequest,
         FocusGained,
         FocusLost,

@@ -72,7 +72,9 @@ bool TC_APP_WINDOW::openWithShell(const std::string& path) {
     return platform::current().openWithShell(path);
 }
 
-void TC_APP_WINDOW::sleep(uint32_t ms) { platform::current().clock().sleep(ms); }
+void TC_APP_WINDOW::sleep(uint32_t ms) {
+    platform::current().clock().sleep(ms);
+}
 
 void TC_APP_WINDOW::showSystemCursor(bool visible) {
     systemCursorVisible = visible;

@@ -3,9 +3,9 @@
 namespace TAM {
 
 void ServiceCallbacks::clearAll() {
-    for (gDelegateSlot* slot : {&onMain, &onInit, &onStart, &onUpdate, &onRender, &onShutdown,
-                                &onQuitRequest, &onFocusGained, &onFocusLost, &onKeyDown, &onKeyUp,
-                                &onMouseMove, &onError}) {
+    for (gDelegateSlot* slot :
+         {&onMain, &onInit, &onStart, &onUpdate, &onRender, &onShutdown, &onQuitRequest,
+          &onFocusGained, &onFocusLost, &onKeyDown, &onKeyUp, &onMouseMove, &onError}) {
         slot->clear();
     }
 }

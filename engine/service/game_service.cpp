@@ -22,9 +22,13 @@ TC_GAME*& singleton() {
     return game;
 }
 
-int32_t exitAtOnce(int32_t) { std::exit(-100500); }
+int32_t exitAtOnce(int32_t) {
+    std::exit(-100500);
+}
 
-int32_t releaseResource(int32_t /*handle*/) { return -1; }
+int32_t releaseResource(int32_t /*handle*/) {
+    return -1;
+}
 
 // The streaming thread: one pass over the streamed sounds every 10 ms until asked to stop.
 int32_t soundThreadMain(void* /*argument*/, const std::atomic<bool>& stop) {
@@ -40,7 +44,9 @@ int32_t soundThreadMain(void* /*argument*/, const std::atomic<bool>& stop) {
 } // namespace
 
 // The file system lives from the service's creation until the process ends.
-TC_GAME::TC_GAME() : loopTimer_(nullptr) { TC_FILE_SYSTEM::fGetFileSystem(); }
+TC_GAME::TC_GAME() : loopTimer_(nullptr) {
+    TC_FILE_SYSTEM::fGetFileSystem();
+}
 
 TC_GAME* TC_GAME::fGetGame() {
     if (singleton() == nullptr) {

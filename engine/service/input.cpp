@@ -7,7 +7,9 @@ namespace TAM {
 TC_INPUT* g_input = nullptr;
 const TS_POINT* g_mousePosition = nullptr;
 
-TC_INPUT::TC_INPUT() { g_mousePosition = &mouse_; }
+TC_INPUT::TC_INPUT() {
+    g_mousePosition = &mouse_;
+}
 
 TC_INPUT::~TC_INPUT() {
     if (g_mousePosition == &mouse_) {
@@ -74,7 +76,9 @@ void TC_INPUT::mouseMoved(int32_t x, int32_t y) {
     serviceCallbacks().onMouseMove.invoke(0);
 }
 
-void TC_INPUT::textTyped(const std::u16string& text) { storeTyped(text); }
+void TC_INPUT::textTyped(const std::u16string& text) {
+    storeTyped(text);
+}
 
 void TC_INPUT::endFrame() {
     typed_[0] = 0;

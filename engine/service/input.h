@@ -2,8 +2,8 @@
 // TC_INPUT: the key and mouse state every widget polls. Key codes are virtual-key codes; the
 // mouse buttons share the table as 1 (left), 2 (right) and 4 (middle).
 #include <array>
-#include <string>
 #include <cstdint>
+#include <string>
 
 namespace TAM {
 

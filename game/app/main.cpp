@@ -6,7 +6,9 @@ namespace game {
 
 namespace {
 
-int32_t doNothing(int32_t) { return 1; }
+int32_t doNothing(int32_t) {
+    return 1;
+}
 
 int32_t onInit(int32_t) {
     TAM::TC_GAME* service = TAM::TC_GAME::fGetGame();
@@ -23,7 +25,9 @@ int32_t onRender(int32_t) {
     return 1;
 }
 
-int32_t onShutdown(int32_t) { return TAM::TC_GAME::fGetGame()->release(); }
+int32_t onShutdown(int32_t) {
+    return TAM::TC_GAME::fGetGame()->release();
+}
 
 int32_t onQuitRequest(int32_t) {
     TAM::TC_GAME::fGetGame()->running = false;

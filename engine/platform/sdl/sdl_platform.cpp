@@ -11,8 +11,12 @@ extern char** environ;
 
 namespace TAM::platform {
 
-uint32_t SdlClock::milliseconds() { return SDL_GetTicks(); }
-void SdlClock::sleep(uint32_t ms) { SDL_Delay(ms); }
+uint32_t SdlClock::milliseconds() {
+    return SDL_GetTicks();
+}
+void SdlClock::sleep(uint32_t ms) {
+    SDL_Delay(ms);
+}
 
 namespace {
 
@@ -30,9 +34,9 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        window_ = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
-                                   SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window_ =
+            SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (window_ == nullptr) {
             echoToStderr("SDL", SDL_GetError());
             return false;
@@ -228,8 +232,8 @@ Size SdlPlatform::desktopSize() {
 void SdlPlatform::messageBox(const std::string& caption, const std::string& text) {
     echoToStderr(caption, text);
     if (videoReady_) {
-        SDL_Window* parent = window_ != nullptr ? static_cast<SDL_Window*>(window_->nativeHandle())
-                                                : nullptr;
+        SDL_Window* parent =
+            window_ != nullptr ? static_cast<SDL_Window*>(window_->nativeHandle()) : nullptr;
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(), parent);
     }
 }
@@ -251,9 +255,13 @@ bool SdlPlatform::openWithShell(const std::string& path) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string SdlPlatform::startFolder() { return findStartFolder(executableFolder()); }
+std::string SdlPlatform::startFolder() {
+    return findStartFolder(executableFolder());
+}
 
-std::string SdlPlatform::userDataFolder() { return xdgDataHome(); }
+std::string SdlPlatform::userDataFolder() {
+    return xdgDataHome();
+}
 
 int virtualKeyFromSdl(int key) {
     if (key >= SDLK_a && key <= SDLK_z) {
