@@ -411,15 +411,15 @@ int32_t wideFormatV(char16_t* buffer, int32_t size, const char16_t* format, va_l
             break;
         case u'f': {
             double value = va_arg(arguments, double);
-            char spec[32];
+            char pattern[32];
             int32_t w = std::min(width, 100);
             if (precision >= 0) {
-                std::snprintf(spec, sizeof spec, "%%%s%d.%df", zero ? "0" : "", w, precision);
+                std::snprintf(pattern, sizeof pattern, "%%%s%d.%df", zero ? "0" : "", w, precision);
             } else {
-                std::snprintf(spec, sizeof spec, "%%%s%df", zero ? "0" : "", w);
+                std::snprintf(pattern, sizeof pattern, "%%%s%df", zero ? "0" : "", w);
             }
             // Large values are cut to the room of the scratch buffer, never past it.
-            std::snprintf(digits, sizeof digits, spec, value);
+            std::snprintf(digits, sizeof digits, pattern, value);
             for (const char* d = digits; ok && *d != '\0'; ++d) {
                 ok = out.put(static_cast<char16_t>(*d));
             }
