@@ -67,16 +67,6 @@ protected:
         frame();
     }
 
-    void clickAt(int x, int y) {
-        moveTo(x, y);
-        moveTo(x, y);
-        frame();
-        press();
-        frame();
-        release();
-        frame();
-    }
-
     void type(const std::u16string& text) {
         for (char16_t c : text) {
             typeKey(keyFor(c), c);

@@ -186,6 +186,16 @@ void GuiTest::moveTo(int x, int y) {
     platform().window()->moveMouse(x, y);
 }
 
+void GuiTest::clickAt(int x, int y) {
+    moveTo(x, y);
+    moveTo(x, y);
+    frame();
+    press();
+    frame();
+    release();
+    frame();
+}
+
 void GuiTest::press(int key) {
     platform().window()->pressKey(key);
 }

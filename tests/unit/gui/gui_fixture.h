@@ -58,6 +58,9 @@ protected:
     void moveTo(int x, int y);
     void press(int key = TAM::VK_LBUTTON);
     void release(int key = TAM::VK_LBUTTON);
+    // A left click at (x, y), one frame per step. The pointer arrives in two moves: the first
+    // may only end the hover of the widget it left, the second reaches the widget under it.
+    void clickAt(int x, int y);
     // A key that types a character (the layout's translation arrives with the key press).
     void typeKey(int key, char16_t ch);
     // The key that types a character on a plain layout: letters and digits their own codes,

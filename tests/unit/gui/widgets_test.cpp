@@ -44,16 +44,6 @@ protected:
         return dynamic_cast<W*>(gui.find(id));
     }
 
-    void clickAt(int x, int y) {
-        moveTo(x, y);
-        moveTo(x, y);
-        frame();
-        press();
-        frame();
-        release();
-        frame();
-    }
-
     void typeText(const std::u16string& text) {
         for (char16_t c : text) {
             typeKey(keyFor(c), c);

@@ -85,16 +85,6 @@ protected:
     }
 
     // Two moves: leaving one widget is an event of its own, which ends that move's dispatch.
-    void clickAt(int x, int y) {
-        moveTo(x, y);
-        moveTo(x, y);
-        frame();
-        press();
-        frame();
-        release();
-        frame();
-    }
-
     std::vector<std::string> stackNames() const {
         std::vector<std::string> names;
         for (const G_WINDOW* w : wm->stack()) {
