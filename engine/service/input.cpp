@@ -98,11 +98,7 @@ void TC_INPUT::textTyped(const std::u16string& text) {
     std::u16string_view rest = text;
     while (!rest.empty()) {
         size_t length = firstCharacterLength(rest);
-        lastKey_ = VK_PACKET;
-        int8_t& s = keys_[VK_PACKET];
-        s = s > 120 ? 2 : static_cast<int8_t>(s + 1);
-        storeTyped(rest.substr(0, length));
-        serviceCallbacks().onKeyDown.invoke(VK_PACKET);
+        keyDown(VK_PACKET, std::u16string(rest.substr(0, length)));
         keyUp(VK_PACKET);
         rest.remove_prefix(length);
     }
