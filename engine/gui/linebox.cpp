@@ -127,7 +127,8 @@ bool TC_GUI_LINEBOX::mayInsert(int32_t key, char16_t ch) const {
 }
 
 gGuiEvent* TC_GUI_LINEBOX::onKeyDown() {
-    if (gui_input::isPressed(VK_LBUTTON)) {
+    // Only the press of the button itself: a key typed in the frame of a click is a key.
+    if (gui_input::lastKey() == VK_LBUTTON && gui_input::isPressed(VK_LBUTTON)) {
         focused = cursorInInputArea();
         return focused ? raise(GUI_EVENT_DOWN) : nullptr;
     }

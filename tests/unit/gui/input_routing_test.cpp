@@ -152,6 +152,17 @@ TEST_F(InputRoutingTest, TypedTextReachesTheTextBoxWhole) {
     platform().window()->typeText(u"\U0001F3B3");
     frame();
     EXPECT_EQ(box->text(), u"<O'B.c,d-9a\u00E9\u0416zq>");
+
+    // A letter typed in the frame of the click that gave the box the focus.
+    clickAt(100, 100);
+    ASSERT_FALSE(box->focused);
+    moveTo(512, 384);
+    press();
+    typeKey('X', u'x');
+    frame();
+    release();
+    frame();
+    EXPECT_EQ(box->text(), u"<O'B.c,d-9a\u00E9\u0416zq>x");
 }
 
 TEST_F(InputRoutingTest, TheEditBoxTakesTypedTextAndKeepsItsDenyList) {
