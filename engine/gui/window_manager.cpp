@@ -204,7 +204,15 @@ void gWindowManager::keyUp(int32_t key) {
 }
 
 void gWindowManager::mouseMove() {
-    route([](G_WINDOW& w) { return w.mouseMove(); });
+    // A move that only took the pointer off a widget of one window goes on to the windows
+    // below, where it may have landed on a widget of theirs.
+    route([](G_WINDOW& w) {
+        int32_t result = w.mouseMove();
+        gGuiEvent* event = w.lastEvent();
+        bool onlyLeft =
+            result == WINDOW_EVENT && event != nullptr && event->kind == GUI_EVENT_LEAVE;
+        return onlyLeft ? WINDOW_NO_EVENT : result;
+    });
 }
 
 void gWindowManager::update() {
@@ -223,6 +231,7 @@ void gWindowManager::update() {
     if (gone == nullptr) {
         return;
     }
+    G_WINDOW* top = stack_.empty() ? nullptr : stack_.front();
     std::erase(stack_, gone);
     if (!queue_.empty() && queue_.front() == gone) {
         queue_.pop_front();
@@ -232,6 +241,10 @@ void gWindowManager::update() {
     }
     if (gone->isModal()) {
         refreshFocus();
+    }
+    // The window that comes to the top has not seen the pointer while another covered it.
+    if (!stack_.empty() && stack_.front() != top) {
+        mouseMove();
     }
 }
 
