@@ -131,6 +131,7 @@ bool gPlayerList::load(const std::string& folder) {
     const std::string path = withSlash(folder) + kPlayersFileName;
     const std::string backup = path + ".bak";
     TAM::platform::removeStaleTemporaries(path);
+    TAM::platform::removeStaleTemporaries(backup);
     std::vector<uint8_t> bytes;
     TAM::platform::ReadResult read =
         TAM::platform::readFileBounded(path, kMaxPlayersFileSize, bytes);
@@ -156,6 +157,7 @@ bool gPlayerList::load(const std::string& folder) {
     // Damaged: keep it aside untouched, then try the backup.
     std::string kept = TAM::platform::moveAside(path, ".damaged");
     std::string keptText = kept.empty() ? path : kept;
+    damagedInPlace_ = kept.empty() ? path : std::string();
     lastError_ = path + ": " + describe(status);
     gPlayerList fromBackup;
     std::vector<uint8_t> backupBytes;
@@ -197,6 +199,14 @@ bool gPlayerList::save(const std::string& folder) {
         return false;
     }
     const std::string path = dir + kPlayersFileName;
+    // A damaged file that could not be moved aside is neither replaced nor taken as the backup.
+    if (!damagedInPlace_.empty() && damagedInPlace_ == path) {
+        if (TAM::platform::moveAside(path, ".damaged").empty()) {
+            lastError_ = path + ": damaged and cannot be kept aside; not replaced";
+            return false;
+        }
+        damagedInPlace_.clear();
+    }
     if (!TAM::platform::replaceFileDurably(path, bytes.data(), bytes.size(), path + ".bak",
                                            error)) {
         lastError_ = error;

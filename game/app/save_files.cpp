@@ -65,6 +65,7 @@ bool saveSettings(const TAM::gAny& settings, const std::string& folder, std::str
 bool loadSavedSettings(const std::string& folder, TAM::gAny& settings) {
     const std::string path = withSlash(folder) + kSettingsFileName;
     TAM::platform::removeStaleTemporaries(path);
+    TAM::platform::removeStaleTemporaries(path + ".bak");
     std::vector<uint8_t> bytes;
     TAM::platform::ReadResult read =
         TAM::platform::readFileBounded(path, kMaxSettingsFileSize, bytes);

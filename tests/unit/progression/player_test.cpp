@@ -63,6 +63,17 @@ TEST(PlayerProfile, DefaultsAndCounterArithmetic) {
     EXPECT_EQ(player.jokers(), 2);
 }
 
+TEST(PlayerProfile, NamesConvertBetweenUtf16AndUtf8) {
+    TAM::gPlayer player;
+    player.setName(u"\U0001F3B3 B\u00F6");
+    EXPECT_EQ(player.nameUtf8(), "\xF0\x9F\x8E\xB3 B\xC3\xB6");
+    TAM::gPlayer back;
+    back.setNameUtf8(player.nameUtf8());
+    EXPECT_EQ(back.name(), player.name());
+    player.setName(std::u16string(1, char16_t(0xD800)) + u"x"); // an unpaired surrogate
+    EXPECT_EQ(player.nameUtf8(), "\xEF\xBF\xBDx");
+}
+
 TEST(PlayerProfile, CounterChangesReachTheObserver) {
     gPlayer_Solitaire player;
     std::vector<std::string> seen;
