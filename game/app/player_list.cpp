@@ -2,6 +2,7 @@
 
 #include "engine/platform/durable_file.h"
 #include "engine/resources/plist.h"
+#include "engine/resources/string_table.h"
 
 namespace game {
 
@@ -118,7 +119,7 @@ gPlayersFileStatus readPlayersFile(const uint8_t* bytes, size_t size, gPlayerLis
         }
     }
     if (hasCurrent) {
-        list.selectCurrent(TAM::utf8ToWide(currentName));
+        list.selectCurrent(TAM::utf8ToUtf16(currentName));
     }
     gPlayersFileStatus status;
     status.whole = stream.ok();
