@@ -148,10 +148,10 @@ bool gPlayerList::load(const std::string& folder) {
         status.error = read == TAM::platform::ReadResult::TooLarge ? "larger than any players file"
                                                                    : "cannot be read";
     }
+    // Read into the list as it stands (profiles of a name it holds already are dropped) once
+    // the file is known to be whole, so a damaged file changes nothing before it is decided.
     if (status.whole) {
-        clear();
-        profiles_ = std::move(fromFile.profiles_);
-        current_ = fromFile.current_;
+        readPlayersFile(bytes.data(), bytes.size(), *this);
         return true;
     }
 
@@ -165,15 +165,13 @@ bool gPlayerList::load(const std::string& folder) {
     bool backupWhole = TAM::platform::readFileBounded(backup, kMaxPlayersFileSize, backupBytes) ==
                            TAM::platform::ReadResult::Ok &&
                        readPlayersFile(backupBytes.data(), backupBytes.size(), fromBackup).whole;
-    gPlayerList& chosen = backupWhole ? fromBackup : fromFile;
-    clear();
-    profiles_ = std::move(chosen.profiles_);
-    current_ = chosen.current_;
+    const std::vector<uint8_t>& chosen = backupWhole ? backupBytes : bytes;
+    readPlayersFile(chosen.data(), chosen.size(), *this);
     if (backupWhole) {
         noticeKey_ = "save_damaged_restored";
         notice_ = "Your saved players file was damaged, so your players were restored from the "
                   "backup copy. The damaged file was kept as:";
-    } else if (!profiles_.empty()) {
+    } else if (fromFile.size() > 0) {
         noticeKey_ = "save_damaged_partial";
         notice_ = "Your saved players file was damaged and there was no good backup copy, so "
                   "only the players that could be read were kept. The damaged file was kept as:";

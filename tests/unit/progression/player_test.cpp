@@ -242,6 +242,20 @@ TEST(PlayerList, AddFindSelectRemove) {
     EXPECT_EQ(fileBytes(list)[1], 2); // the count follows at once
 }
 
+TEST(PlayerList, LoadAddsToTheProfilesAlreadyThere) {
+    TempFolder folder;
+    gPlayerList saved;
+    fillSample(saved);
+    ASSERT_TRUE(saved.save(folder.path()));
+    gPlayerList list;
+    list.add(named(u"Ann"));
+    list.at(0)->setCounter(game::kPlayerMoney, 7);
+    ASSERT_TRUE(list.load(folder.path()));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.at(0)->money(), 7);     // the profile already there is kept
+    EXPECT_EQ(list.current(), list.at(1)); // the stored current name
+}
+
 TEST(PlayerList, LoadWithoutAFileChangesNothing) {
     TempFolder folder;
     gPlayerList list;
