@@ -158,7 +158,6 @@ bool gPlayerList::load(const std::string& folder) {
     // Damaged: keep it aside untouched, then try the backup.
     std::string kept = TAM::platform::moveAside(path, ".damaged");
     std::string keptText = kept.empty() ? path : kept;
-    damagedInPlace_ = kept.empty() ? path : std::string();
     lastError_ = path + ": " + describe(status);
     gPlayerList fromBackup;
     std::vector<uint8_t> backupBytes;
@@ -198,13 +197,19 @@ bool gPlayerList::save(const std::string& folder) {
         return false;
     }
     const std::string path = dir + kPlayersFileName;
-    // A damaged file that could not be moved aside is neither replaced nor taken as the backup.
-    if (!damagedInPlace_.empty() && damagedInPlace_ == path) {
-        if (TAM::platform::moveAside(path, ".damaged").empty()) {
-            lastError_ = path + ": damaged and cannot be kept aside; not replaced";
+    // Only a whole file becomes the backup. One that was damaged since it was read (or that
+    // could not be moved aside when it was) is kept aside now; when even that fails it is
+    // left as it is and not replaced.
+    std::vector<uint8_t> old;
+    TAM::platform::ReadResult read = TAM::platform::readFileBounded(path, kMaxPlayersFileSize, old);
+    if (read != TAM::platform::ReadResult::Missing) {
+        gPlayerList probe;
+        bool whole = read == TAM::platform::ReadResult::Ok &&
+                     readPlayersFile(old.data(), old.size(), probe).whole;
+        if (!whole && TAM::platform::moveAside(path, ".damaged").empty()) {
+            lastError_ = path + ": damaged and cannot be kept aside, so it is not replaced";
             return false;
         }
-        damagedInPlace_.clear();
     }
     if (!TAM::platform::replaceFileDurably(path, bytes.data(), bytes.size(), path + ".bak",
                                            error)) {

@@ -67,7 +67,6 @@ private:
     std::string noticeKey_;
     std::string noticeFile_;
     std::string lastError_;
-    std::string damagedInPlace_; // a damaged file that could not be moved aside
 };
 
 // Where reading a players file stopped, when it was damaged.

@@ -124,6 +124,22 @@ TEST(DamagedPlayersFile, IsKeptAsideAndTheBackupIsUsed) {
     EXPECT_EQ(readBytes(path + ".bak"), fileBytes(first));
 }
 
+TEST(DamagedPlayersFile, DamagedWhileThePlayerPlaysIsKeptAsideNotBackedUp) {
+    TempFolder folder;
+    const std::string path = folder.path() + "players.save";
+    gPlayerList list;
+    fillSample(list, 1);
+    ASSERT_TRUE(list.save(folder.path()));
+    ASSERT_TRUE(list.save(folder.path()));
+    const std::vector<uint8_t> good = readBytes(path + ".bak");
+    writeBytes(path, {1, 0xFF, 0xFF, 0xFF, 0xFF});
+    list.current()->setCounter(game::kPlayerMoney, 2);
+    ASSERT_TRUE(list.save(folder.path()));
+    EXPECT_EQ(readBytes(path + ".bak"), good);
+    EXPECT_EQ(readBytes(path + ".damaged"), (std::vector<uint8_t>{1, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(readBytes(path), fileBytes(list));
+}
+
 TEST(DamagedPlayersFile, WithoutABackupWhatCouldBeReadStays) {
     TempFolder folder;
     const std::string path = folder.path() + "players.save";
