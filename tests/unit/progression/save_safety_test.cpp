@@ -302,6 +302,15 @@ TEST(SavedSettings, WrittenWholeAndReadBack) {
     EXPECT_TRUE(exists(sub + "game.plist.damaged"));
     EXPECT_FALSE(game::loadSavedSettings(sub, read)); // missing now
 
+    // Saving over a damaged file keeps it aside; the backup is the last whole file.
+    ASSERT_TRUE(game::saveSettings(settings, sub, error));
+    ASSERT_TRUE(game::saveSettings(settings, sub, error));
+    writeBytes(sub + "game.plist", {'x'});
+    ASSERT_TRUE(game::saveSettings(settings, sub, error)) << error;
+    EXPECT_EQ(readBytes(sub + "game.plist.damaged.2"), (std::vector<uint8_t>{'x'}));
+    EXPECT_EQ(readBytes(sub + "game.plist.bak"), bytes);
+    EXPECT_EQ(readBytes(sub + "game.plist"), bytes);
+
     TAM::gAny edition(TAM::gAnyMap{{"company", TAM::gAny(std::string("C"))},
                                    {"product", TAM::gAny(std::string("P"))}});
     EXPECT_EQ(game::saveFolderFor("/home/u/.local/share", edition), "/home/u/.local/share/C/P/");
