@@ -106,12 +106,15 @@ def pyramid(cx, top, rows, layer=0, dx=80, dy=50, group="pyramid"):
     return cards
 
 
-def diamond(cx, top, widths, layer=0, dx=80, dy=46, group="diamond"):
-    """Rows of the given widths, centred, each lying on the row above it."""
+def diamond(cx, top, widths, layer=0, dx=80, dy=54, group="diamond"):
+    """Rows of the given widths, centred; the widest row lies on top and every other row lies
+    under its neighbour nearer the middle."""
     cards = []
+    last = len(widths) - 1
     for r, n in enumerate(widths):
         for i in range(n):
-            cards.append(Card(cx + (i - (n - 1) / 2) * dx, top + r * dy, layer + r, group=group))
+            cards.append(Card(cx + (i - (n - 1) / 2) * dx, top + r * dy,
+                              layer + min(r, last - r), group=group))
     return cards
 
 
@@ -331,20 +334,20 @@ def level_03():
     lv.add(arc(512, 690, 340, -40, 40, 6, layer=0, group="arch"))
     lv.add(arc(512, 690, 275, -36, 36, 5, layer=1, group="keys", tilt=False))
     lv.link()
-    lv.pins([1, 0, 1, 2])
-    lv.bonus, lv.stockpile = 3, 22
+    lv.pins([1, 1, 2, 1, 2])
+    lv.bonus, lv.stockpile = 3, 20
     return lv
 
 
 def level_04():
     lv = Level(3, "Diamonds", 104)
-    lv.notes = ["Two diamonds; the pins sit in their hearts."]
+    lv.notes = ["Two diamonds, their widest rows on top; pins at both tips and in the hearts."]
     lv.add(diamond(292, 110, [1, 2, 3, 4, 3, 2, 1], group="left"))
     lv.add(diamond(732, 110, [1, 2, 3, 4, 3, 2, 1], group="right"))
-    lv.add(row(512, 300, 2, dx=80, layer=2, group="middle"))
+    lv.add(row(512, 326, 2, dx=80, layer=4, group="middle"))
     lv.link()
-    lv.pins([1, 2, 1, 3, 2])
-    lv.bonus, lv.stockpile = 3, 22
+    lv.pins([0, 1, 1, 0, 1])
+    lv.bonus, lv.stockpile = 4, 24
     return lv
 
 
@@ -367,8 +370,8 @@ def level_06():
     lv.add(wall(512, 150, [10, 9, 10, 9, 8], group="wall"))
     lv.link()
     # Spread the pins over the courses rather than the single group.
-    lv.pins([2, 3, 1, 2, 4], spread_groups=False)
-    lv.bonus, lv.stockpile = 3, 22
+    lv.pins([0, 1, 1, 1, 2], spread_groups=False)
+    lv.bonus, lv.stockpile = 3, 24
     return lv
 
 
@@ -380,8 +383,8 @@ def level_07():
     lv.add(row(512, 260, 10, layer=3, group="base"))
     lv.add(row(512, 420, 9, layer=0, group="floor"))
     lv.link()
-    lv.pins([2, 3, 1, 3, 2])
-    lv.bonus, lv.stockpile = 3, 20
+    lv.pins([1, 1, 2, 1, 1])
+    lv.bonus, lv.stockpile = 4, 24
     return lv
 
 
@@ -394,7 +397,7 @@ def level_08():
     lv.add(row(512, 470, 6, layer=0, dx=120, group="floor"))
     lv.link()
     lv.pins([2, 3, 2, 1, 3])
-    lv.bonus, lv.stockpile = 2, 20
+    lv.bonus, lv.stockpile = 3, 22
     return lv
 
 
@@ -406,8 +409,8 @@ def level_09():
     for k, x in enumerate((112, 312, 512, 712, 912)):
         lv.add(tower(x, 250, 2, step=(0, 60), group=f"gutter{k}"))
     lv.link()
-    lv.pins([3, 4, 2, 5, 3])
-    lv.bonus, lv.stockpile = 2, 18
+    lv.pins([1, 2, 1, 2, 2])
+    lv.bonus, lv.stockpile = 3, 20
     return lv
 
 
@@ -433,7 +436,7 @@ def level_10():
                          group=side)])
         lv.add([Card(bx, by, 4, group=side)])
     lv.link()
-    lv.bonus, lv.stockpile = 3, 18
+    lv.bonus, lv.stockpile = 4, 24
     return lv
 
 
