@@ -2,9 +2,6 @@
 // Points of a match, the bonus table with its chooser, and the game-process part of the
 // game settings that holds them.
 #include "engine/service/timer.h"
-#include "game/gameplay/multiplier.h"
-
-#include <pugixml.hpp>
 
 #include <cstdint>
 #include <string>
