@@ -3,6 +3,8 @@
 // current pack and level with the stored record, progression and saving, trophies, the
 // windows the scene opens, sounds and texts. The game object implements it; tools and tests
 // implement it over the progression library without windows or sound.
+#include <pugixml.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -50,6 +52,10 @@ public:
 class sgGameplayHost {
 public:
     virtual ~sgGameplayHost() = default;
+
+    // Opens a level file by the name the game gives (a resource key in the game, a file path
+    // in the tools); false when it cannot be read or parsed.
+    virtual bool openLevelFile(const std::string& path, pugi::xml_document& document) = 0;
 
     // The current player; null when there is none (then the scene plays without counters).
     virtual gPlayer_Solitaire* currentPlayer() = 0;

@@ -90,7 +90,7 @@ bool sgMultiplier::update(float dt) {
     return false;
 }
 
-int32_t multiplierNonPositiveGainLevel(const sgMultiplierSettings& settings) {
+int32_t multiplierNonPositiveGainLevel(const sgMultiplierRates& settings) {
     sgMultiplier probe;
     probe.configure(settings);
     if (settings.baseCharge <= 0.0f) {

@@ -5,7 +5,7 @@
 
 namespace game {
 
-struct sgMultiplierSettings {
+struct sgMultiplierRates {
     uint32_t actionsPerLevel = 0; // action_to_multipler
     float baseCharge = 0.0f;      // time_decrease: charge one action adds at multiplier 1
     float chargeReduction = 0.0f; // time_reduction: less charge per level above 1
@@ -13,8 +13,8 @@ struct sgMultiplierSettings {
 
 class sgMultiplier {
 public:
-    void configure(const sgMultiplierSettings& settings) { settings_ = settings; }
-    const sgMultiplierSettings& settings() const { return settings_; }
+    void configure(const sgMultiplierRates& settings) { settings_ = settings; }
+    const sgMultiplierRates& settings() const { return settings_; }
 
     // Value 1, percent 0, charge 0.
     void reset();
@@ -36,12 +36,12 @@ public:
     float charge = 0.0f;
 
 private:
-    sgMultiplierSettings settings_;
+    sgMultiplierRates settings_;
 };
 
 // The first level whose gain is 0 or below, for settings whose charge can reach it (every
 // such level can be reached: actions keep adding the positive gains below it); 0 when the
 // gain stays positive at every level.
-int32_t multiplierNonPositiveGainLevel(const sgMultiplierSettings& settings);
+int32_t multiplierNonPositiveGainLevel(const sgMultiplierRates& settings);
 
 } // namespace game

@@ -62,30 +62,6 @@ const sgBonusType* sgBonusChooser::drawPlayerValue() {
     return total > 0.0f ? last : nullptr;
 }
 
-sgGameProcessSettings readGameProcess(pugi::xml_node gameprocess) {
-    sgGameProcessSettings settings;
-    pugi::xml_node multipler = gameprocess.child("multipler");
-    settings.multiplier.chargeReduction = multipler.attribute("time_reduction").as_float();
-    settings.multiplier.baseCharge = multipler.attribute("time_decrease").as_float();
-    settings.multiplier.actionsPerLevel = multipler.attribute("action_to_multipler").as_uint();
-    pugi::xml_node score = gameprocess.child("score");
-    settings.score.noSpecial = score.attribute("no_special").as_int();
-    settings.score.specialOne = score.attribute("special_one").as_int();
-    settings.score.specialTwo = score.attribute("special_two").as_int();
-    for (pugi::xml_node bonus : gameprocess.child("bonuses").children()) {
-        if (bonus.type() != pugi::node_element) {
-            continue;
-        }
-        sgBonusType type;
-        type.type = bonus.attribute("type").as_string();
-        type.value = bonus.attribute("value").as_int();
-        type.text = bonus.attribute("text").as_string();
-        type.probability = bonus.attribute("probability").as_float();
-        settings.bonuses.push_back(std::move(type));
-    }
-    return settings;
-}
-
 std::u16string formatWithValue(const std::u16string& format, int32_t value) {
     std::u16string out;
     bool filled = false;

@@ -2,9 +2,6 @@
 // Points of a match, the bonus table with its chooser, and the game-process part of the
 // game settings that holds them.
 #include "engine/service/timer.h"
-#include "game/gameplay/multiplier.h"
-
-#include <pugixml.hpp>
 
 #include <cstdint>
 #include <string>
@@ -51,15 +48,6 @@ private:
     std::vector<sgBonusType> types_;
     TAM::TC_RANDOM random_;
 };
-
-// The "gameprocess" element of the game settings.
-struct sgGameProcessSettings {
-    sgMultiplierSettings multiplier;
-    sgScoreTable score;
-    std::vector<sgBonusType> bonuses;
-};
-// Reads the element; missing attributes are 0 or empty.
-sgGameProcessSettings readGameProcess(pugi::xml_node gameprocess);
 
 // A message of the data files with one integer: the first %d or %i (with flags and a width)
 // takes value, %% becomes %, every other % stays as it is written. Nothing is read beyond the

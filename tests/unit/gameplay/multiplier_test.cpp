@@ -70,7 +70,7 @@ TEST(Multiplier, SearchStopsAtTheLastLevelWithAPositiveGain) {
 
 TEST(Multiplier, SettingsCheckNamesTheFirstLevelWithoutGain) {
     struct Case {
-        game::sgMultiplierSettings settings;
+        game::sgMultiplierRates settings;
         int32_t level;
     };
     const Case cases[] = {

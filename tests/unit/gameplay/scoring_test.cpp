@@ -86,27 +86,6 @@ TEST(BonusMessage, FillsOnlyTheOneValue) {
     }
 }
 
-TEST(GameProcess, ReadsMultiplierScoresAndBonusesInOrder) {
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_string(R"(<gameprocess>
-        <multipler time_reduction="0.5" time_decrease="4" action_to_multipler="3"/>
-        <score no_special="10" special_one="20" special_two="40"/>
-        <bonuses>
-          <b type="player_joker_amount" value="1" text="t1" probability="0.4"/>
-          <!-- note -->
-          <c type="collect" probability="0.6"/>
-        </bonuses></gameprocess>)"));
-    game::sgGameProcessSettings s = game::readGameProcess(doc.first_child());
-    EXPECT_EQ(s.multiplier.actionsPerLevel, 3u);
-    EXPECT_FLOAT_EQ(s.multiplier.baseCharge, 4.0f);
-    EXPECT_FLOAT_EQ(s.multiplier.chargeReduction, 0.5f);
-    EXPECT_EQ(s.score.specialTwo, 40);
-    ASSERT_EQ(s.bonuses.size(), 2u);
-    EXPECT_EQ(s.bonuses[0].text, "t1");
-    EXPECT_EQ(s.bonuses[1].type, "collect");
-    EXPECT_EQ(s.bonuses[1].value, 0);
-}
-
 TEST(Boosters, JokersAndReshufflesNeverGoBelowZero) {
     testing_support::CounterMap counters;
     EXPECT_FALSE(game::hasJoker(counters));
