@@ -49,15 +49,6 @@ private:
     TAM::TC_RANDOM random_;
 };
 
-// The "gameprocess" element of the game settings.
-struct sgGameProcessSettings {
-    sgMultiplierSettings multiplier;
-    sgScoreTable score;
-    std::vector<sgBonusType> bonuses;
-};
-// Reads the element; missing attributes are 0 or empty.
-sgGameProcessSettings readGameProcess(pugi::xml_node gameprocess);
-
 // A message of the data files with one integer: the first %d or %i (with flags and a width)
 // takes value, %% becomes %, every other % stays as it is written. Nothing is read beyond the
 // one value the game gives, whatever the text holds.
