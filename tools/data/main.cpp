@@ -7,6 +7,7 @@
 #include "engine/resources/file_system.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
+#include "tools/data/players_command.h"
 
 #include <cstdio>
 #include <cstring>
@@ -239,6 +240,9 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "plist") == 0) {
         return runPlist(argc, argv);
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "players") == 0) {
+        return runPlayers(argc, argv);
     }
     return usage();
 }

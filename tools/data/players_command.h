@@ -1,0 +1,3 @@
+#pragma once
+// pinfall-data players print|check FILE
+int runPlayers(int argc, char** argv);
