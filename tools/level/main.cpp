@@ -18,6 +18,8 @@ struct Verb {
 // One line per verb.
 const Verb kVerbs[] = {
     {"check", level_tool::runCheck, "check FILE..."},
+    {"script", level_tool::runScript,
+     "script FILE [--seed N] [--player PLAYER.xml] [--settings settings_game.xml]"},
 };
 
 int usage() {

@@ -10,5 +10,7 @@ using Arguments = std::vector<std::string>;
 
 // pinfall-level check FILE...
 int runCheck(const Arguments& arguments);
+// pinfall-level script FILE [--seed N] [--player PLAYER.xml] [--settings settings_game.xml]
+int runScript(const Arguments& arguments);
 
 } // namespace level_tool
