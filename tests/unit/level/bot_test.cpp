@@ -37,7 +37,7 @@ TEST(Bot, ValuesMatchByRankOrJoker) {
     struct Case {
         int32_t a, b;
         bool match;
-    } cases[] = {{3, 3, true},  {3, 16, true}, {3, 42, true}, {3, 4, false},
+    } cases[] = {{3, 3, true},   {3, 16, true}, {3, 42, true},  {3, 4, false},
                  {0, 51, false}, {70, 9, true}, {70, 70, true}, {12, 25, true}};
     for (const Case& c : cases) {
         EXPECT_EQ(valuesMatch(c.a, c.b), c.match) << c.a << " " << c.b;
