@@ -105,7 +105,7 @@ void sgStockpile::loadResources(const pugi::xml_node& cardsDeck) {
     deckPanel_.setHotSpot(HS_MID);
     slotPanel_.setFile(kSlotPanelPicture);
     slotPanel_.load();
-    slotPanel_.setHotSpot(HS_UL);
+    slotPanel_.setHotSpot(HS_MID);
     layOut();
 }
 
