@@ -335,7 +335,7 @@ def level_03():
     lv.add(arc(512, 690, 275, -36, 36, 5, layer=1, group="keys", tilt=False))
     lv.link()
     lv.pins([1, 1, 2, 1, 2])
-    lv.bonus, lv.stockpile = 3, 20
+    lv.bonus, lv.stockpile = 2, 20
     return lv
 
 
@@ -346,8 +346,8 @@ def level_04():
     lv.add(diamond(732, 110, [1, 2, 3, 4, 3, 2, 1], group="right"))
     lv.add(row(512, 326, 2, dx=80, layer=4, group="middle"))
     lv.link()
-    lv.pins([0, 1, 1, 0, 1])
-    lv.bonus, lv.stockpile = 4, 24
+    lv.pins([0, 1, 1, 1, 1])
+    lv.bonus, lv.stockpile = 3, 24
     return lv
 
 
@@ -367,11 +367,11 @@ def level_05():
 def level_06():
     lv = Level(5, "Brick wall", 106)
     lv.notes = ["A wall of five courses, each lying on the one above."]
-    lv.add(wall(512, 150, [10, 9, 10, 9, 8], group="wall"))
+    lv.add(wall(512, 190, [10, 9, 10, 9, 8], group="wall"))
     lv.link()
     # Spread the pins over the courses rather than the single group.
-    lv.pins([0, 1, 1, 1, 2], spread_groups=False)
-    lv.bonus, lv.stockpile = 3, 24
+    lv.pins([0, 1, 1, 0, 1], spread_groups=False)
+    lv.bonus, lv.stockpile = 4, 22
     return lv
 
 
@@ -384,7 +384,7 @@ def level_07():
     lv.add(row(512, 420, 9, layer=0, group="floor"))
     lv.link()
     lv.pins([1, 1, 2, 1, 1])
-    lv.bonus, lv.stockpile = 4, 24
+    lv.bonus, lv.stockpile = 4, 20
     return lv
 
 
@@ -397,7 +397,7 @@ def level_08():
     lv.add(row(512, 470, 6, layer=0, dx=120, group="floor"))
     lv.link()
     lv.pins([2, 3, 2, 1, 3])
-    lv.bonus, lv.stockpile = 3, 22
+    lv.bonus, lv.stockpile = 3, 20
     return lv
 
 
@@ -410,7 +410,7 @@ def level_09():
         lv.add(tower(x, 250, 2, step=(0, 60), group=f"gutter{k}"))
     lv.link()
     lv.pins([1, 2, 1, 2, 2])
-    lv.bonus, lv.stockpile = 3, 20
+    lv.bonus, lv.stockpile = 3, 22
     return lv
 
 
@@ -436,7 +436,7 @@ def level_10():
                          group=side)])
         lv.add([Card(bx, by, 4, group=side)])
     lv.link()
-    lv.bonus, lv.stockpile = 4, 24
+    lv.bonus, lv.stockpile = 4, 20
     return lv
 
 
