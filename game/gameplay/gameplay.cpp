@@ -273,7 +273,6 @@ void sgGameplay::restart() {
     }
     frameEnded_ = false;
     lastResult_ = -1;
-    jokerArmed_ = false;
     board_->restart();
     resume();
 }
@@ -551,7 +550,9 @@ void sgGameplay::giveBonus(const sgBonusType& type) {
     if (sgCounterStore* counters = host_.counters()) {
         counters->addCounter(type.type, type.value);
     }
-    host_.showScoreMessage(formatWithValue(bonusTexts_[type.type], type.value));
+    auto text = bonusTexts_.find(type.type);
+    std::u16string message = text != bonusTexts_.end() ? text->second : host_.text(type.text);
+    host_.showScoreMessage(formatWithValue(message, type.value));
 }
 
 void sgGameplay::collectSpecials() {

@@ -231,6 +231,71 @@ TEST_F(GameplayScript, TwoBonusCardsGiveOneBonus) {
     EXPECT_EQ(driver.host().player().counter("player_money"), 110);
 }
 
+TEST_F(GameplayScript, TheSpecialsBonusKnocksDownEveryPin) {
+    start("bonus.xml");
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
+    run({"wait"});
+    std::string matched = run({"press 11", "press 12"});
+    // The bonus pair, then the five pairs of pins, each matched as a press would.
+    size_t matches = 0;
+    for (size_t at = 0; (at = matched.find("\"cards_matched\"", at)) != std::string::npos; ++at) {
+        ++matches;
+    }
+    EXPECT_EQ(matches, 6u) << matched;
+    EXPECT_TRUE(has(matched, "\"score_earned\": 210"));
+    std::string end = run({"wait"});
+    EXPECT_TRUE(has(end, "\"rolls\": [10]")) << end;
+    EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 0")) << end;
+}
+
+TEST_F(GameplayScript, BeforeTheTutorialIsPassedOnlyPlayerBonusesAreGiven) {
+    start("bonus.xml");
+    driver.host().player().setPassedTutorial(false);
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 0.9f},
+                                     {"player_joker_amount", 1, "bonus_joker %i", 0.1f}});
+    run({"wait"});
+    std::string matched = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(matched, "\"notices\": [{\"bonus\": \"bonus_joker 1\"}]")) << matched;
+    EXPECT_TRUE(has(matched, "\"player_joker_amount\": 1"));
+    EXPECT_TRUE(has(matched, "\"specials_collected\": 0"));
+
+    // A table without any player bonus gives nothing at all (and never hangs).
+    std::string error;
+    ASSERT_TRUE(driver.reload(error)) << error;
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
+    run({"wait"});
+    std::string none = run({"press 11", "press 12", "wait"});
+    EXPECT_TRUE(has(none, "\"notices\": []")) << none;
+    EXPECT_TRUE(has(none, "\"specials_collected\": 0"));
+}
+
+TEST_F(GameplayScript, PausesNestAndLevelEventsLeaveTheLevel) {
+    start("pins.xml");
+    run({"wait", "event level_pause", "event level_pause", "event level_resume"});
+    EXPECT_EQ(scene().pauseCount, 1);
+    EXPECT_FALSE(has(run({"press 1"}), "\"card_selected\""));
+    EXPECT_TRUE(has(run({"wait 1"}), "\"busy\": false"));
+    run({"event level_resume"});
+    EXPECT_EQ(scene().pauseCount, 0);
+    EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
+
+    // Not the last level of the pack: the board clears away, then the next level starts.
+    std::string next = run({"event level_next_level", "wait"});
+    EXPECT_TRUE(has(next, "\"next_level\"")) << next;
+    EXPECT_EQ(driver.host().levelStarts, 1);
+
+    run({"event level_close_levels", "wait"});
+    EXPECT_EQ(driver.host().openedWindows.back(), "levels");
+    EXPECT_FALSE(scene().board().active);
+}
+
+TEST_F(GameplayScript, TheLastLevelOfThePackGoesBackToTheLevels) {
+    start("tenth.xml", 9);
+    run({"wait", "event level_next_level", "wait"});
+    EXPECT_EQ(driver.host().levelStarts, 0);
+    EXPECT_EQ(driver.host().openedWindows.back(), "levels");
+}
+
 TEST_F(GameplayScript, TheRecordKeepsTheBestAttempt) {
     start("pins.xml");
     run({"wait"});
