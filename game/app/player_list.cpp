@@ -167,19 +167,20 @@ bool gPlayerList::load(const std::string& folder) {
     profiles_ = std::move(chosen.profiles_);
     current_ = chosen.current_;
     if (backupWhole) {
-        notice_ = "Your saved players file was damaged, so the players were restored from the "
-                  "backup copy. The damaged file was kept as \"" +
-                  keptText + "\".";
+        noticeKey_ = "save_damaged_restored";
+        notice_ = "Your saved players file was damaged, so your players were restored from the "
+                  "backup copy. The damaged file was kept as:";
     } else if (!profiles_.empty()) {
+        noticeKey_ = "save_damaged_partial";
         notice_ = "Your saved players file was damaged and there was no good backup copy, so "
-                  "only the players that could be read were kept. The damaged file was kept "
-                  "as \"" +
-                  keptText + "\".";
+                  "only the players that could be read were kept. The damaged file was kept as:";
     } else {
+        noticeKey_ = "save_damaged_empty";
         notice_ = "Your saved players file was damaged and could not be read, so the game "
-                  "starts without players. The damaged file was kept as \"" +
-                  keptText + "\".";
+                  "starts without players. The damaged file was kept as:";
     }
+    noticeFile_ = keptText;
+    notice_ += " \"" + keptText + "\"";
     return true;
 }
 

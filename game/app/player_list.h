@@ -47,16 +47,25 @@ public:
     // when the file could not be written; the file on disk is then the one it was.
     bool save(const std::string& folder);
 
-    // A message for the player about a damaged save, in plain words; empty when none. The
-    // title screen shows it once and clears it.
+    // A message for the player about a damaged save, in plain words and naming the kept
+    // file; empty when none. The title screen shows it once and clears it. The same message
+    // is the string-table text of pendingNoticeKey() followed by pendingNoticeFile().
     const std::string& pendingNotice() const { return notice_; }
-    void clearPendingNotice() { notice_.clear(); }
+    const std::string& pendingNoticeKey() const { return noticeKey_; }
+    const std::string& pendingNoticeFile() const { return noticeFile_; }
+    void clearPendingNotice() {
+        notice_.clear();
+        noticeKey_.clear();
+        noticeFile_.clear();
+    }
     const std::string& lastError() const { return lastError_; }
 
 private:
     std::vector<std::unique_ptr<gPlayer_Solitaire>> profiles_;
     gPlayer_Solitaire* current_ = nullptr;
     std::string notice_;
+    std::string noticeKey_;
+    std::string noticeFile_;
     std::string lastError_;
 };
 
