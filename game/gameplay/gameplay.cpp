@@ -1,9 +1,13 @@
 #include "game/gameplay/gameplay.h"
 
 #include "engine/graphics/font.h"
+#include "engine/graphics/mesh.h"
 #include "engine/graphics/particles.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/transform.h"
 #include "engine/gui/window_manager.h"
 #include "engine/player/player.h"
+#include "engine/resources/repository.h"
 #include "engine/service/input.h"
 #include "game/app/player_solitaire.h"
 #include "game/gameplay/board.h"
@@ -171,9 +175,26 @@ void sgGameplay::update() {
     }
 }
 
+void sgGameplay::setBackground(const std::string& file) {
+    background_ = std::make_unique<TAM::G_SPRITE>(file);
+    if (background_->transform != nullptr) {
+        background_->transform->position.x = context_.screenWidth / 2.0f;
+        background_->transform->position.y = context_.screenHeight / 2.0f;
+    }
+}
+
+void sgGameplay::releaseBackground() {
+    if (background_) {
+        background_->unload();
+    }
+}
+
 void sgGameplay::draw() {
     if (!loaded) {
         return;
+    }
+    if (background_ && background_->loaded()) {
+        background_->draw();
     }
     board_->draw();
     hud_->render();
@@ -182,6 +203,56 @@ void sgGameplay::draw() {
             effect->draw();
         }
     }
+}
+
+void sgGameplay::loadResources(const sgGameSettings& settings, const TAM::gFontList* fonts,
+                               TAM::TC_REPOSITORY* repository) {
+    repository_ = repository;
+    pugi::xml_node effect = settings.matchEffect();
+    TAM::TS_PARTICLE_DESC desc;
+    TAM::readParticleDesc(effect.child("emitter"), desc);
+    constexpr int32_t kParticles = 1000;
+    auto place = [](TAM::TC_APARTICLE_SYSTEM& system, const pugi::xml_node& node) {
+        float x = 0.0f;
+        float y = 0.0f;
+        if (TAM::readPoint(node.attribute("pos").as_string(), x, y)) {
+            system.setPosition(x, y);
+        }
+    };
+    pugi::xml_node font = effect.child("system_font");
+    TAM::TC_FONT* text = fonts ? fonts->findFont(font.attribute("name").as_string()) : nullptr;
+    if (text != nullptr) {
+        fontEffect_ = std::make_unique<TAM::TC_APARTICLE_SYSTEM_FONT>();
+        fontEffect_->init(desc, kParticles);
+        fontEffect_->setFontAndText(text, u"test");
+        place(*fontEffect_, font);
+        effects_["font"] = fontEffect_.get();
+    }
+    pugi::xml_node sprite = effect.child("system_sprite");
+    if (repository != nullptr) {
+        effectTexture_ = repository->getTexture(sprite.attribute("name").as_string());
+    }
+    if (effectTexture_ != nullptr) {
+        effectPicture_ = std::make_unique<TAM::TC_QUAD>();
+        effectPicture_->build(effectTexture_);
+        effectPicture_->setHotSpot(5, 0.0f, 0.0f);
+        spriteEffect_ = std::make_unique<TAM::TC_APARTICLE_SYSTEM_S>();
+        spriteEffect_->init(desc, kParticles);
+        spriteEffect_->setQuad(effectPicture_.get());
+        place(*spriteEffect_, sprite);
+        effects_["sprite"] = spriteEffect_.get();
+    }
+}
+
+void sgGameplay::unloadResources() {
+    board_->unloadResources();
+    effects_.erase("sprite");
+    spriteEffect_.reset();
+    effectPicture_.reset();
+    if (effectTexture_ != nullptr && repository_ != nullptr) {
+        repository_->releaseTexture(effectTexture_);
+    }
+    effectTexture_ = nullptr;
 }
 
 void sgGameplay::setEffect(const std::string& name, TAM::TC_APARTICLE_SYSTEM* system) {

@@ -31,6 +31,7 @@ protected:
         level_tool::DriverOptions options;
         options.seed = seed;
         options.settingsFile = dataFile("settings_game.xml");
+        options.playerFile = dataFile("player.xml");
         options.levelIndex = levelIndex;
         std::string error;
         ASSERT_TRUE(driver.load(dataFile(level), options, error)) << error;
@@ -326,6 +327,7 @@ TEST_F(GameplayScript, TheSameSeedPlaysTheSameLevel) {
     level_tool::DriverOptions options;
     options.seed = 777;
     options.settingsFile = dataFile("settings_game.xml");
+    options.playerFile = dataFile("player.xml");
     std::string error;
     ASSERT_TRUE(other.load(dataFile("pins.xml"), options, error)) << error;
     other.command("wait");
