@@ -21,6 +21,7 @@
 #include "game/gameplay/stockpile.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace game {
 
@@ -131,7 +132,6 @@ void sgGameplay::fillShownValues() {
 // --- loading ------------------------------------------------------------------------------
 
 bool sgGameplay::loadLevel(const std::string& path) {
-    loaded = false;
     pugi::xml_document document;
     if (!host_.openLevelFile(path, document)) {
         return false;
@@ -140,6 +140,14 @@ bool sgGameplay::loadLevel(const std::string& path) {
 }
 
 bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
+    // A level that cannot be built is refused before anything changes: the scene stays where
+    // it was, with the level it had.
+    sgLevelData level;
+    std::string error;
+    if (!readLevel(levelElement(document), level, error)) {
+        std::cerr << "level refused: " << error << "\n";
+        return false;
+    }
     loaded = false;
     jokerArmed_ = false;
     frameEnded_ = false;
@@ -147,9 +155,7 @@ bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
     resetMultiplier();
     fillShownValues();
     gPlayer_Solitaire* player = host_.currentPlayer();
-    std::string error;
-    loaded =
-        board_->loadLevel(levelElement(document), player ? &player->counters() : nullptr, &error);
+    loaded = board_->loadLevel(level, player ? &player->counters() : nullptr);
     pauseCount = 0;
     for (TAM::G_WINDOW* window : hud_->registered()) {
         hud_->show(window->name(), false);

@@ -320,6 +320,19 @@ TEST_F(GameplayScript, TheRecordKeepsTheBestAttempt) {
     EXPECT_TRUE(has(worse, "\"record\": [10]"));
 }
 
+TEST_F(GameplayScript, AnUnreadableLevelIsRefusedAndPlayGoesOn) {
+    start("pins.xml");
+    run({"wait", "press 1"});
+    std::string before = driver.command("state");
+    EXPECT_FALSE(scene().loadLevel(dataFile("missing.xml")));
+    pugi::xml_document broken;
+    broken.load_string("<notalevel/>");
+    EXPECT_FALSE(scene().loadLevelDocument(broken));
+    EXPECT_TRUE(scene().loaded);
+    EXPECT_EQ(driver.command("state"), before);
+    EXPECT_TRUE(has(run({"press 2"}), "\"cards_matched\""));
+}
+
 TEST_F(GameplayScript, TheSameSeedPlaysTheSameLevel) {
     start("pins.xml", 0, 777);
     std::string a = run({"wait", "deck", "wait"});
