@@ -4,6 +4,7 @@
 //   pinfall-data res --root DIR [--password P] [--add FOLDER]... cat NAME
 //   pinfall-data plist print FILE
 //   pinfall-data plist convert --to xml|binary IN OUT
+#include "engine/resources/data_folders.h"
 #include "engine/resources/file_system.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
@@ -27,11 +28,6 @@ const char kUsage[] =
     "       pinfall-data res --root DIR [--password P] [--add FOLDER]... cat NAME\n"
     "       pinfall-data plist print FILE\n"
     "       pinfall-data plist convert --to xml|binary IN OUT\n";
-
-// The data folders the game adds at start, after the main repository: "data" without a
-// password, the others with the archive password.
-const char* const kGameFolders[] = {"data/share/main/other", "data/share/image/gui",
-                                    "data/share/image/title"};
 
 int usage() {
     std::cerr << kUsage;
@@ -74,34 +70,6 @@ bool parseRes(int argc, char** argv, ResOptions& options) {
            (verb == "cat" && options.command.size() == 2);
 }
 
-// The archive password the baker wrote into the main repository's game.plist.
-bool passwordFromSettings(TC_REPOSITORY& repository, std::string& password, std::string& error) {
-    TS_RESOURCE* settings = repository.find("game.plist");
-    if (settings == nullptr) {
-        return true;
-    }
-    const uint8_t* bytes = repository.getData("game.plist");
-    if (bytes == nullptr) {
-        error = "game.plist: cannot be read";
-        return false;
-    }
-    bool ok = true;
-    try {
-        gAny value;
-        readPlist(value, bytes, settings->contentSize());
-        const gAnyMap& entries = *value.as<gAnyMap>();
-        auto found = entries.find("archive_password");
-        if (found != entries.end() && found->second.is<std::string>()) {
-            password = *found->second.as<std::string>();
-        }
-    } catch (const gPlistError& plistError) {
-        error = std::string("game.plist: ") + plistError.what();
-        ok = false;
-    }
-    repository.releaseData("game.plist");
-    return ok;
-}
-
 int catResource(TC_REPOSITORY& repository, const std::string& name) {
     TS_RESOURCE* record = repository.find(name);
     if (record == nullptr) {
@@ -129,21 +97,17 @@ int runRes(int argc, char** argv) {
     }
     TC_FILE_SYSTEM files(options.root, options.root);
     TC_REPOSITORY repository(&files);
-    repository.addFolder("");
-    std::string password;
+    // The game's own folders and password, unless the command line names others.
+    gDataFolders folders(repository);
     if (options.password) {
-        password = *options.password;
-    } else if (std::string error; !passwordFromSettings(repository, password, error)) {
-        return fail(error);
+        folders.overridePassword(*options.password);
     }
-    if (options.folders.empty()) {
-        repository.addFolder("data");
-        for (const char* folder : kGameFolders) {
-            repository.addFolder(folder, password);
-        }
+    if ((options.folders.empty() ? folders.addGameFolders() : folders.addMainRepository()) ==
+        -112) {
+        return fail(folders.error());
     }
     for (const std::string& folder : options.folders) {
-        repository.addFolder(folder, password);
+        folders.add(folder);
     }
     if (options.command[0] == "list") {
         for (const std::string& name : repository.knownNames()) {
