@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -89,6 +90,15 @@ TEST_F(GameplayScript, AllPinsInTheFirstRollAreAStrike) {
     EXPECT_TRUE(has(end, "\"player_strike_counter_max\": 1"));
     EXPECT_EQ(driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size(), 2u);
     EXPECT_GE(driver.host().saves, 1);
+    // The best run of strikes and the saved result drive their trophies.
+    const auto& checks = driver.host().trophyChecks;
+    auto checked = [&](const std::string& name, int32_t value) {
+        return std::find(checks.begin(), checks.end(), std::make_pair(name, value)) != checks.end();
+    };
+    EXPECT_TRUE(checked("tr_strike_3", 1));
+    EXPECT_TRUE(checked("tr_junior_300_1", 0));
+    EXPECT_TRUE(checked("tr_pro_cup", 0));
+    EXPECT_TRUE(checked("tr_money_1", 200));
 }
 
 TEST_F(GameplayScript, MatchesScoreTimesTheMultiplierAndChargeIt) {
@@ -230,6 +240,16 @@ TEST_F(GameplayScript, TwoBonusCardsGiveOneBonus) {
     std::string matched = run({"press 11", "press 12"});
     EXPECT_TRUE(has(matched, "\"notices\": [{\"bonus\": \"bonus_money 100\"}]")) << matched;
     EXPECT_EQ(driver.host().player().counter("player_money"), 110);
+}
+
+TEST_F(GameplayScript, ASlotBonusAddsASlotAtOnce) {
+    start("bonus.xml");
+    scene().bonusChooser().setTypes({{"player_slots_amount", 1, "bonus_slot", 1.0f}});
+    std::string two = run({"wait"});
+    EXPECT_TRUE(has(two, "\"slots\": [[], []]")) << two;
+    std::string three = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(three, "\"slots\": [[], [], []]")) << three;
+    EXPECT_TRUE(has(three, "\"player_slots_amount\": 3"));
 }
 
 TEST_F(GameplayScript, TheSpecialsBonusKnocksDownEveryPin) {
