@@ -373,13 +373,13 @@ void sgGameplay::namedEvent(const std::string& name) {
     } else if (name == "level_restart") {
         restart();
     } else if (name == "level_block_input") {
-        for (TAM::G_WINDOW* window : hud_->stack()) {
+        for (TAM::G_WINDOW* window : hud_->registered()) {
             window->setInputLocked(true);
         }
         board_->stockpile().inputBlocked = true;
         board_->inputBlocked = true;
     } else if (name == "level_unblock_input") {
-        for (TAM::G_WINDOW* window : hud_->stack()) {
+        for (TAM::G_WINDOW* window : hud_->registered()) {
             window->setInputLocked(false);
         }
         board_->stockpile().inputBlocked = false;
