@@ -14,6 +14,16 @@ std::optional<gAnyDict> gAnyDict::getDict(const std::string& key) const {
     return gAnyDict(*map);
 }
 
+std::optional<float> gAnyDict::getFloat(const std::string& key) const {
+    if (std::optional<float> single = get<float>(key)) {
+        return single;
+    }
+    if (std::optional<double> real = get<double>(key)) {
+        return static_cast<float>(*real);
+    }
+    return std::nullopt;
+}
+
 gAny* gAnyDict::getAny(const std::string& key) {
     auto it = entries_.find(key);
     return it == entries_.end() ? nullptr : &it->second;

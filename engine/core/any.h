@@ -78,7 +78,8 @@ public:
     // Typed getters: empty when the key is absent or holds another kind.
     std::optional<bool> getBool(const std::string& key) const { return get<bool>(key); }
     std::optional<int32_t> getInt(const std::string& key) const { return get<int32_t>(key); }
-    std::optional<float> getFloat(const std::string& key) const { return get<float>(key); }
+    // A real stored as a double (as property lists read every real) answers too, narrowed.
+    std::optional<float> getFloat(const std::string& key) const;
     std::optional<std::string> getString(const std::string& key) const {
         return get<std::string>(key);
     }

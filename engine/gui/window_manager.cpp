@@ -2,6 +2,7 @@
 
 #include "engine/gui/dialogs.h"
 #include "engine/gui/gui_resources.h"
+#include "engine/resources/data_warning.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ gWindowManager::~gWindowManager() {
 bool gWindowManager::loadWindowSet(const std::string& resourceName) {
     TS_GUI_DOCUMENT set(resourceName);
     if (!set) {
+        warnData(resourceName, "the window set cannot be read");
         return false;
     }
     for (pugi::xml_node child : set.root().children()) {
@@ -28,7 +30,12 @@ bool gWindowManager::loadWindowSet(const std::string& resourceName) {
             continue;
         }
         TS_GUI_DOCUMENT windowFile(file.as_string());
-        if (!windowFile || !factory_) {
+        if (!windowFile) {
+            warnDataElement(child, std::string("window file \"") + file.as_string() +
+                                       "\" cannot be read; the window is skipped");
+            continue;
+        }
+        if (!factory_) {
             continue;
         }
         if (G_WINDOW* window = factory_(*windowFile.get())) {

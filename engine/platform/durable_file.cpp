@@ -131,7 +131,8 @@ bool replaceFileDurably(const std::string& path, const uint8_t* data, size_t siz
 
 ReadResult readFileBounded(const std::string& path, size_t maxSize, std::vector<uint8_t>& bytes) {
     bytes.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO or a device at the path is refused below, not waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
     }

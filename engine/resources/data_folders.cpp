@@ -23,6 +23,7 @@ gDataFolders::gDataFolders(TC_REPOSITORY& repository) : repository_(repository) 
 
 int32_t gDataFolders::addMainRepository() {
     error_.clear();
+    password_ = override_.value_or(std::string());
     if (repository_.addFolder("") != 1) {
         error_ = "Resources: the main repository is empty";
         return -1;
@@ -30,11 +31,10 @@ int32_t gDataFolders::addMainRepository() {
     if (std::find(added_.begin(), added_.end(), "") == added_.end()) {
         added_.insert(added_.begin(), "");
     }
-    if (override_) {
-        password_ = *override_;
-        return 1;
-    }
-    password_.clear();
+    return override_ ? 1 : readPassword();
+}
+
+int32_t gDataFolders::readPassword() {
     gPlistResource settings = readPlistResource(repository_, kGameSettingsName);
     if (!settings.found) {
         return 1;
@@ -55,14 +55,13 @@ int32_t gDataFolders::addMainRepository() {
 }
 
 int32_t gDataFolders::addGameFolders() {
+    // A missing main repository or damaged settings are reported, and the rest is still
+    // added: the caller decides whether to go on.
     int32_t result = addMainRepository();
-    if (result != 1) {
-        return result;
-    }
     for (const std::string& folder : gameDataFolders()) {
         add(folder, folder != "data");
     }
-    return 1;
+    return result;
 }
 
 int32_t gDataFolders::addListed(const std::string& listName) {

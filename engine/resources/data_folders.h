@@ -42,11 +42,12 @@ public:
 
     // Scans the main repository, reads the archive password from game.plist (none when it is
     // absent or names none) and adds every folder of gameDataFolders(). 1; -1 when the main
-    // repository is empty; -112 when game.plist is there but cannot be read (error() says why,
-    // and no data folder is added).
+    // repository is empty; -112 when game.plist is there but cannot be read (the archives are
+    // then added without a password). error() says what went wrong; the folders that can be
+    // added are added in every case.
     int32_t addGameFolders();
-    // Scans the main repository and reads the password only; what addGameFolders starts with
-    // (tools that add folders of their own choosing). Same results.
+    // Scans the main repository and reads the password only: what addGameFolders starts with,
+    // for tools that add folders of their own choosing. Same results.
     int32_t addMainRepository();
     // Adds every location the resource list names, with the archive password. 1; -1 when the
     // list cannot be read.
@@ -65,6 +66,8 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    int32_t readPassword();
+
     TC_REPOSITORY& repository_;
     std::optional<std::string> override_;
     std::string password_;

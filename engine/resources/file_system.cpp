@@ -110,6 +110,11 @@ std::vector<std::string> TC_FILE_SYSTEM::listFolder(const std::string& path, boo
 }
 
 std::vector<std::string> TC_FILE_SYSTEM::listArchive(const std::string& path) const {
+    // Opening a FIFO would wait for a writer, and a device never ends.
+    std::error_code kindError;
+    if (!fs::is_regular_file(path, kindError)) {
+        return {};
+    }
     uint8_t head[3] = {};
     std::ifstream file(path, std::ios::binary);
     if (!file.read(reinterpret_cast<char*>(head), sizeof head) || !hasZipSignature(head, 3)) {
@@ -141,8 +146,9 @@ int32_t TC_FILE_SYSTEM::loadRecord(TS_RESOURCE& record) const {
 }
 
 int32_t TC_FILE_SYSTEM::loadFromArchive(const std::string& archivePath, TS_RESOURCE& record) const {
+    std::error_code kindError;
     gZipArchive archive;
-    if (!archive.openFile(archivePath)) {
+    if (!fs::is_regular_file(archivePath, kindError) || !archive.openFile(archivePath)) {
         return -1;
     }
     std::vector<uint8_t> bytes;
@@ -162,7 +168,7 @@ int32_t TC_FILE_SYSTEM::loadFromArchive(const std::string& archivePath, TS_RESOU
 int32_t TC_FILE_SYSTEM::loadFromFolder(const std::string& filePath, TS_RESOURCE& record) const {
     std::error_code error;
     uintmax_t fileSize = fs::file_size(filePath, error);
-    if (error || fileSize >= UINT32_MAX) {
+    if (error || fileSize > kMaxResourceFileSize) {
         return -108;
     }
     std::ifstream file(filePath, std::ios::binary);

@@ -8,6 +8,9 @@
 
 namespace TAM {
 
+// No data file is read past this size, in a folder or an archive alike.
+constexpr uint64_t kMaxResourceFileSize = uint64_t{64} << 20;
+
 class TC_FILE_SYSTEM {
 public:
     // The process's file system, created on first use (the service's constructor): the current
@@ -42,8 +45,8 @@ public:
     // Creates every missing folder along path; true when it exists as a folder afterwards.
     bool makeFolders(const std::string& path) const;
     // Reads the record's bytes (kind 1). Results: 1; -1 no container, no such archive entry or
-    // it cannot be opened; -108 the file cannot be examined or opened; -109 short read; -112 a
-    // damaged archive entry.
+    // it cannot be opened; -108 the file cannot be examined or opened, is no regular file or
+    // is larger than kMaxResourceFileSize; -109 short read; -112 a damaged archive entry.
     int32_t loadRecord(TS_RESOURCE& record) const;
 
 private:

@@ -6,6 +6,11 @@
 // "uinteger", float and double as "real", bool, string, gAnyData as "data", gDate as "date",
 // gAnyArray and gAnyMap. Integers read back as 32-bit signed (their low 32 bits), reals as
 // double. Every error is raised as gPlistError; a target is changed only by a complete read.
+//
+// Strings are UTF-8 text. The binary writer stores ASCII as an ASCII string and other text as
+// UTF-16; the reader takes both, and also UTF-8 under the ASCII marker (files written so
+// before). The XML reader takes numbers and dates only when their whole text is one; the XML
+// writer refuses a string holding a control character XML 1.0 cannot carry (NUL included).
 #include "engine/core/any.h"
 
 #include <pugixml.hpp>
@@ -48,7 +53,8 @@ std::string base64Encode(const uint8_t* bytes, size_t size);
 // Skips characters outside the alphabet and stops at the first "=".
 gAnyData base64Decode(std::string_view text);
 
-// "YYYY-MM-DDTHH:MM:SSZ" in UTC; reading raises "PlistDate::set() date invalid" before 1970.
+// "YYYY-MM-DDTHH:MM:SSZ" in UTC, any year from 0000 to 9999; reading raises
+// "PlistDate::set() date invalid" for any other text or a day or time that does not exist.
 std::string plistDateText(const gDate& date);
 gDate plistDateFromText(const std::string& text);
 

@@ -30,6 +30,69 @@ uint64_t bigEndian(const uint8_t* bytes, size_t count) {
     return value;
 }
 
+void appendUtf8(std::string& text, uint32_t c) {
+    if (c < 0x80) {
+        text += static_cast<char>(c);
+    } else if (c < 0x800) {
+        text += static_cast<char>(0xC0 | (c >> 6));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        text += static_cast<char>(0xE0 | (c >> 12));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (c >> 18));
+        text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// The UTF-16 code units of valid UTF-8 text; false when the text is not valid UTF-8 (overlong
+// forms, surrogates and values past U+10FFFF included).
+bool utf16FromUtf8(const std::string& text, std::vector<uint16_t>& units) {
+    units.clear();
+    size_t i = 0;
+    while (i < text.size()) {
+        auto lead = static_cast<uint8_t>(text[i]);
+        size_t extra = 0;
+        if (lead >= 0x80) {
+            if ((lead & 0xE0) == 0xC0) {
+                extra = 1;
+            } else if ((lead & 0xF0) == 0xE0) {
+                extra = 2;
+            } else if ((lead & 0xF8) == 0xF0) {
+                extra = 3;
+            } else {
+                return false;
+            }
+        }
+        if (text.size() - i <= extra) {
+            return false;
+        }
+        uint32_t c = extra == 0 ? lead : lead & (0x7Fu >> (extra + 1));
+        for (size_t k = 1; k <= extra; ++k) {
+            auto next = static_cast<uint8_t>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            c = (c << 6) | (next & 0x3F);
+        }
+        static constexpr uint32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+        if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+            return false;
+        }
+        if (c >= 0x10000) {
+            units.push_back(static_cast<uint16_t>(0xD800 + ((c - 0x10000) >> 10)));
+            units.push_back(static_cast<uint16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+        } else {
+            units.push_back(static_cast<uint16_t>(c));
+        }
+        i += extra + 1;
+    }
+    return true;
+}
+
 class BinaryReader {
 public:
     BinaryReader(const uint8_t* bytes, size_t size) : bytes_(bytes), size_(size) {
@@ -39,7 +102,7 @@ public:
 
     gAny readTop() {
         readTrailer();
-        return object(0, 0);
+        return object(top_, 0);
     }
 
 private:
@@ -58,11 +121,17 @@ private:
         if (offsetSize_ < 1 || offsetSize_ > 8 || refSize_ < 1 || refSize_ > 8) {
             throw gPlistError("Plist: invalid offset or reference size in trailer");
         }
-        count_ = bigEndian(trailer + 12, 4);
-        tableOffset_ = bigEndian(trailer + 28, 4);
+        // All three fields in full: reading only their low halves would take a huge count or
+        // offset for a small one.
+        count_ = bigEndian(trailer + 8, 8);
+        top_ = bigEndian(trailer + 16, 8);
+        tableOffset_ = bigEndian(trailer + 24, 8);
         uint64_t tableRoom = size_ - 32;
         if (tableOffset_ > tableRoom || count_ > (tableRoom - tableOffset_) / offsetSize_) {
             outOfBounds();
+        }
+        if (top_ >= count_) {
+            throw gPlistError("Plist: top object outside the object table");
         }
         state_.assign(static_cast<size_t>(count_), kFresh);
         cache_.resize(static_cast<size_t>(count_));
@@ -137,10 +206,20 @@ private:
             return gAny(gAnyData(start, start + length));
         }
         case 0x5: {
+            // Meant for ASCII; earlier files of ours hold UTF-8 here, which is kept as it is.
             auto [at, length] = counted(offset, low);
             const char* start = reinterpret_cast<const char*>(range(at, length));
             charge(Cost{0, length});
             return gAny(std::string(start, static_cast<size_t>(length)));
+        }
+        case 0x6: {
+            auto [at, units] = counted(offset, low);
+            if (units > tableOffset_ / 2) {
+                outOfBounds();
+            }
+            const uint8_t* start = range(at, units * 2);
+            charge(Cost{0, units * 3});
+            return gAny(utf8FromUtf16(start, units));
         }
         case 0xA:
             return array(offset, low, depth);
@@ -164,6 +243,27 @@ private:
         default:
             throw gPlistError("Plist: unknown header " + std::to_string(marker));
         }
+    }
+
+    // Big-endian UTF-16 code units to UTF-8; a surrogate without its partner is an error.
+    static std::string utf8FromUtf16(const uint8_t* bytes, uint64_t units) {
+        std::string text;
+        text.reserve(static_cast<size_t>(units));
+        for (uint64_t i = 0; i < units; ++i) {
+            uint32_t c = bigEndian(bytes + 2 * i, 2);
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units) {
+                auto low = static_cast<uint32_t>(bigEndian(bytes + 2 * (i + 1), 2));
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                    ++i;
+                }
+            }
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                throw gPlistError("Plist: UTF-16 string with an unpaired surrogate");
+            }
+            appendUtf8(text, c);
+        }
+        return text;
     }
 
     // Integers of any width keep their low 32 bits, as a signed value.
@@ -247,7 +347,7 @@ private:
     const uint8_t* bytes_;
     uint64_t size_;
     uint8_t offsetSize_ = 0, refSize_ = 0;
-    uint64_t count_ = 0, tableOffset_ = 0;
+    uint64_t count_ = 0, top_ = 0, tableOffset_ = 0;
     std::vector<uint8_t> state_;
     std::vector<gAny> cache_;
     std::vector<Cost> cost_;
@@ -351,8 +451,24 @@ private:
     uint64_t addString(const std::string& text) {
         uint64_t index = objects_.size();
         objects_.emplace_back();
-        bytes(objects_.back(), 0x50, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        string(objects_.back(), text);
         return index;
+    }
+
+    // ASCII as an ASCII string; other valid UTF-8 as UTF-16, the form other readers expect for
+    // it. Bytes that are no UTF-8 at all keep the ASCII marker, unchanged, as they always had.
+    static void string(std::vector<uint8_t>& out, const std::string& text) {
+        bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        std::vector<uint16_t> units;
+        if (ascii || !utf16FromUtf8(text, units)) {
+            bytes(out, 0x50, reinterpret_cast<const uint8_t*>(text.data()), text.size());
+            return;
+        }
+        marker(out, 0x60, units.size());
+        for (uint16_t unit : units) {
+            putBigEndian(out, unit, 2);
+        }
     }
 
     uint64_t add(const gAny& value, int depth) {
@@ -371,7 +487,7 @@ private:
         } else if (const auto* date = value.as<gDate>()) {
             real(out, 0x33, static_cast<double>(date->seconds - plist_detail::kBinaryEpoch));
         } else if (const auto* s = value.as<std::string>()) {
-            bytes(out, 0x50, reinterpret_cast<const uint8_t*>(s->data()), s->size());
+            string(out, *s);
         } else if (const auto* data = value.as<gAnyData>()) {
             bytes(out, 0x40, data->data(), data->size());
         } else if (const auto* array = value.as<gAnyArray>()) {

@@ -134,16 +134,36 @@ std::string plistDateText(const gDate& date) {
     return text;
 }
 
+// Exactly "YYYY-MM-DDTHH:MM:SSZ" naming a real day and time: a partial date or one with a
+// month 13 is refused rather than read as some other time. Any year from 0000 on is kept,
+// before 1970 included.
 gDate plistDateFromText(const std::string& text) {
-    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2dZ", &year, &month, &day, &hour, &minute,
-                &second);
-    int64_t seconds = daysFromCivil(year, month, day) * 86400 + int64_t{hour} * 3600 +
-                      int64_t{minute} * 60 + second;
-    if (seconds < 0) {
+    static constexpr char kShape[] = "dddd-dd-ddTdd:dd:ddZ";
+    bool shaped = text.size() == sizeof kShape - 1;
+    for (size_t i = 0; shaped && i < text.size(); ++i) {
+        shaped = kShape[i] == 'd' ? text[i] >= '0' && text[i] <= '9' : text[i] == kShape[i];
+    }
+    if (!shaped) {
         throw gPlistError("PlistDate::set() date invalid");
     }
-    return gDate{seconds};
+    auto number = [&](size_t at, size_t digits) {
+        int value = 0;
+        for (size_t i = at; i < at + digits; ++i) {
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    int year = number(0, 4), month = number(5, 2), day = number(8, 2);
+    int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 ||
+        day > kDays[month - 1] + (month == 2 && leap ? 1 : 0) || hour > 23 || minute > 59 ||
+        second > 59) {
+        throw gPlistError("PlistDate::set() date invalid");
+    }
+    return gDate{daysFromCivil(year, month, day) * 86400 + int64_t{hour} * 3600 +
+                 int64_t{minute} * 60 + second};
 }
 
 void readPlist(gAny& target, const void* bytes, size_t size) {

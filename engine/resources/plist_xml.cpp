@@ -2,9 +2,12 @@
 #include "engine/resources/plist.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 namespace TAM {
 
@@ -32,9 +35,64 @@ bool named(pugi::xml_node node, const char* name) {
     return std::strcmp(node.name(), name) == 0;
 }
 
-// The C library's decimal conversion, keeping the low 32 bits as the binary reader does.
+// The text of a number element without the blanks an editor may leave around it.
+std::string_view trimmed(const char* text) {
+    std::string_view view(text);
+    const char* blanks = " \t\r\n";
+    size_t first = view.find_first_not_of(blanks);
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return view.substr(first, view.find_last_not_of(blanks) - first + 1);
+}
+
+[[noreturn]] void notANumber(const char* element, const char* text) {
+    throw gPlistError(std::string("Plist: XML ") + element + " is not a valid number: \"" + text +
+                      "\"");
+}
+
+// The whole text must be a decimal integer that fits 64 bits (signed, or unsigned when
+// positive); the low 32 bits are kept, as the binary reader does.
 int32_t integerText(const char* text) {
-    return static_cast<int32_t>(static_cast<uint32_t>(std::strtoll(text, nullptr, 10)));
+    std::string_view view = trimmed(text);
+    if (!view.empty() && view.front() == '+') {
+        view.remove_prefix(1);
+    }
+    const char* end = view.data() + view.size();
+    uint64_t bits = 0;
+    std::from_chars_result result{};
+    if (!view.empty() && view.front() == '-') {
+        int64_t value = 0;
+        result = std::from_chars(view.data(), end, value);
+        bits = static_cast<uint64_t>(value);
+    } else {
+        result = std::from_chars(view.data(), end, bits);
+    }
+    if (view.empty() || result.ec != std::errc() || result.ptr != end) {
+        notANumber("integer", text);
+    }
+    return static_cast<int32_t>(static_cast<uint32_t>(bits));
+}
+
+uint32_t unsignedText(const char* text) {
+    std::string_view view = trimmed(text);
+    const char* end = view.data() + view.size();
+    uint32_t value = 0;
+    auto result = std::from_chars(view.data(), end, value);
+    if (view.empty() || result.ec != std::errc() || result.ptr != end) {
+        notANumber("uinteger", text);
+    }
+    return value;
+}
+
+double realText(const char* text) {
+    std::string copy(trimmed(text));
+    char* end = nullptr;
+    double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size()) {
+        notANumber("real", text);
+    }
+    return value;
 }
 
 bool booleanText(const char* text) {
@@ -91,10 +149,10 @@ gAny readValue(pugi::xml_node node, int depth) {
         return gAny(integerText(text));
     }
     if (named(node, "uinteger")) {
-        return gAny(static_cast<uint32_t>(std::strtoull(text, nullptr, 10)));
+        return gAny(unsignedText(text));
     }
     if (named(node, "real")) {
-        return gAny(std::strtod(text, nullptr));
+        return gAny(realText(text));
     }
     if (named(node, "true")) {
         return gAny(true);
@@ -121,14 +179,26 @@ void keepDictionary(gAny& target, gAny value) {
     target = std::move(value);
 }
 
+// XML 1.0 has no way to carry a NUL or the other control characters but tab, line feed and
+// carriage return, not even as character references: such a string is refused, never cut or
+// written as a document other readers reject.
 void appendText(pugi::xml_node parent, const char* name, const std::string& text) {
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", byte);
+            throw gPlistError(std::string("Plist: XML cannot hold the control character ") + code +
+                              " in a " + name);
+        }
+    }
     pugi::xml_node element = parent.append_child(name);
     element.append_child(pugi::node_pcdata).set_value(text.c_str());
 }
 
 // The shortest text that reads back as the same value of the held width: 0.8 stays "0.8" and
 // 1.0 "1", and no digits are lost.
-template <typename Real> std::string realText(Real value) {
+template <typename Real> std::string textOfReal(Real value) {
     char text[64];
     auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
@@ -169,9 +239,9 @@ void appendValue(pugi::xml_node parent, const gAny& value, int depth) {
         return;
     }
     if (const auto* d = value.as<double>()) {
-        appendText(parent, "real", realText(*d));
+        appendText(parent, "real", textOfReal(*d));
     } else if (const auto* f = value.as<float>()) {
-        appendText(parent, "real", realText(*f));
+        appendText(parent, "real", textOfReal(*f));
     } else if (const auto* b = value.as<bool>()) {
         parent.append_child(*b ? "true" : "false");
     } else if (const auto* s = value.as<std::string>()) {
@@ -179,7 +249,11 @@ void appendValue(pugi::xml_node parent, const gAny& value, int depth) {
     } else if (const auto* data = value.as<gAnyData>()) {
         appendText(parent, "data", base64Encode(data->data(), data->size()));
     } else if (const auto* date = value.as<gDate>()) {
-        appendText(parent, "date", plistDateText(*date));
+        std::string text = plistDateText(*date);
+        if (text.size() != 20 || text[0] == '-') {
+            throw gPlistError("Plist: XML dates run from the year 0000 to 9999 only");
+        }
+        appendText(parent, "date", text);
     } else if (const auto* array = value.as<gAnyArray>()) {
         pugi::xml_node element = parent.append_child("array");
         for (const gAny& item : *array) {

@@ -2,7 +2,6 @@
 
 #include <zip.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace TAM {
@@ -11,9 +10,10 @@ namespace {
 
 // Deflate cannot expand by more than about 1032 to 1, stored entries not at all. An entry that
 // claims more is damaged, and believing it would allocate what the input cannot hold; the same
-// bound holds for every other method (the game's data never comes near it).
+// bound holds for every other method (the game's data never comes near it). Past that, no
+// entry may claim more than the fixed cap.
 bool plausibleSize(const zip_stat_t& st) {
-    if (!(st.valid & ZIP_STAT_SIZE) || st.size >= UINT32_MAX) {
+    if (!(st.valid & ZIP_STAT_SIZE) || st.size > kMaxZipEntrySize) {
         return false;
     }
     if (!(st.valid & ZIP_STAT_COMP_SIZE)) {
@@ -36,18 +36,15 @@ zip_file_t* openEntry(zip_t* archive, zip_uint64_t index, const std::string& pas
     return file;
 }
 
-// Reads until libzip reports the end, which is where it checks the CRC and the size. The
-// buffer grows with what really arrives, never past the stated size plus the final zero.
+// Reads until libzip reports the end, which is where it checks the CRC and the size, into one
+// buffer sized from the checked size: room for the entry, its final zero and no more, so an
+// entry that yields more than it claims is caught without growing anything.
 int32_t readAll(zip_file_t* file, uint64_t want, std::vector<uint8_t>& out) {
-    constexpr uint64_t kChunk = 64 * 1024;
-    std::vector<uint8_t> buffer(static_cast<size_t>(std::min(want, kChunk) + 1));
+    std::vector<uint8_t> buffer(static_cast<size_t>(want) + 1);
     uint64_t got = 0;
     for (;;) {
         if (got == buffer.size()) {
-            if (buffer.size() >= want + 1) {
-                return -112; // more bytes than the entry's size
-            }
-            buffer.resize(static_cast<size_t>(std::min<uint64_t>(want + 1, buffer.size() * 2)));
+            return -112; // more bytes than the entry's size
         }
         zip_int64_t n = zip_fread(file, buffer.data() + got, buffer.size() - got);
         if (n < 0) {
@@ -61,10 +58,17 @@ int32_t readAll(zip_file_t* file, uint64_t want, std::vector<uint8_t>& out) {
     if (got < want) {
         return -109;
     }
-    buffer.resize(static_cast<size_t>(want + 1));
     buffer[static_cast<size_t>(want)] = 0;
     out = std::move(buffer);
     return 1;
+}
+
+std::string describe(int code) {
+    zip_error_t error;
+    zip_error_init_with_code(&error, code);
+    std::string text = zip_error_strerror(&error);
+    zip_error_fini(&error);
+    return text;
 }
 
 } // namespace
@@ -81,6 +85,9 @@ bool gZipArchive::openFile(const std::string& path) {
     close();
     int error = 0;
     archive_ = zip_open(path.c_str(), ZIP_RDONLY, &error);
+    if (archive_ == nullptr) {
+        error_ = describe(error);
+    }
     return archive_ != nullptr;
 }
 
@@ -95,11 +102,15 @@ bool gZipArchive::openMemory(const void* bytes, size_t size) {
             zip_source_free(source);
         }
     }
+    if (archive_ == nullptr) {
+        error_ = zip_error_strerror(&error);
+    }
     zip_error_fini(&error);
     return archive_ != nullptr;
 }
 
 void gZipArchive::close() {
+    error_.clear();
     if (archive_ != nullptr) {
         zip_discard(archive_);
         archive_ = nullptr;

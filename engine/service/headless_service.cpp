@@ -78,12 +78,17 @@ bool gHeadlessService::frame(uint32_t ms) {
     }
     // The global timer ticks once per update step that gets past the cap, and the clock has
     // moved since its last tick: a changed reading means the step ran. A pass that does not
-    // get there sleeps the shortfall on the clock, so a few passes suffice; the bound only
-    // guards against a loop that never lets a step through.
+    // get there sleeps the shortfall on the clock; a shortfall below a millisecond sleeps
+    // nothing, so the clock is then moved by one. The bound only guards against a loop that
+    // never lets a step through.
     uint32_t before = g_timer->currentTime;
-    for (int passes = 0; passes < 1000 && pass(); ++passes) {
-        if (g_timer->currentTime != before) {
+    for (int passes = 0; passes < 1000; ++passes) {
+        uint32_t now = clock().milliseconds();
+        if (!pass() || g_timer->currentTime != before) {
             break;
+        }
+        if (clock().milliseconds() == now) {
+            clock().advance(1);
         }
     }
     return service_->running;

@@ -62,7 +62,8 @@ public:
     // the running flag was cleared. Answers the running flag; nothing runs once it is clear.
     bool pass();
     // Moves the clock by ms (at least 1), then runs passes until an update step has run (a
-    // capped loop may first sleep on the clock). Answers the running flag.
+    // capped loop may first sleep on the clock; a pass that leaves it where it was moves it by
+    // 1 ms). Answers the running flag.
     bool frame(uint32_t ms = 16);
     void finish();
 

@@ -65,6 +65,7 @@ public:
     const sgStockpile& stockpile() const { return stockpile_; }
     const std::vector<sgCard*>& cards() const { return cards_; }
     const TAM::gAnyDict* player() const { return player_; }
+    sgCardSheet* sheet() const { return sheet_; }
 
     std::vector<int32_t> rolls;
     int32_t baseline = 0;

@@ -1,9 +1,13 @@
 #include "game/gameplay/gameplay.h"
 
 #include "engine/graphics/font.h"
+#include "engine/graphics/mesh.h"
 #include "engine/graphics/particles.h"
+#include "engine/graphics/sprite.h"
+#include "engine/graphics/transform.h"
 #include "engine/gui/window_manager.h"
 #include "engine/player/player.h"
+#include "engine/resources/repository.h"
 #include "engine/service/input.h"
 #include "game/app/player_solitaire.h"
 #include "game/gameplay/board.h"
@@ -17,6 +21,7 @@
 #include "game/gameplay/stockpile.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace game {
 
@@ -127,7 +132,6 @@ void sgGameplay::fillShownValues() {
 // --- loading ------------------------------------------------------------------------------
 
 bool sgGameplay::loadLevel(const std::string& path) {
-    loaded = false;
     pugi::xml_document document;
     if (!host_.openLevelFile(path, document)) {
         return false;
@@ -136,6 +140,14 @@ bool sgGameplay::loadLevel(const std::string& path) {
 }
 
 bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
+    // A level that cannot be built is refused before anything changes: the scene stays where
+    // it was, with the level it had.
+    sgLevelData level;
+    std::string error;
+    if (!readLevel(levelElement(document), level, error)) {
+        std::cerr << "level refused: " << error << "\n";
+        return false;
+    }
     loaded = false;
     jokerArmed_ = false;
     frameEnded_ = false;
@@ -143,9 +155,7 @@ bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
     resetMultiplier();
     fillShownValues();
     gPlayer_Solitaire* player = host_.currentPlayer();
-    std::string error;
-    loaded =
-        board_->loadLevel(levelElement(document), player ? &player->counters() : nullptr, &error);
+    loaded = board_->loadLevel(level, player ? &player->counters() : nullptr);
     pauseCount = 0;
     for (TAM::G_WINDOW* window : hud_->registered()) {
         hud_->show(window->name(), false);
@@ -171,9 +181,26 @@ void sgGameplay::update() {
     }
 }
 
+void sgGameplay::setBackground(const std::string& file) {
+    background_ = std::make_unique<TAM::G_SPRITE>(file);
+    if (background_->transform != nullptr) {
+        background_->transform->position.x = context_.screenWidth / 2.0f;
+        background_->transform->position.y = context_.screenHeight / 2.0f;
+    }
+}
+
+void sgGameplay::releaseBackground() {
+    if (background_) {
+        background_->unload();
+    }
+}
+
 void sgGameplay::draw() {
     if (!loaded) {
         return;
+    }
+    if (background_ && background_->loaded()) {
+        background_->draw();
     }
     board_->draw();
     hud_->render();
@@ -182,6 +209,56 @@ void sgGameplay::draw() {
             effect->draw();
         }
     }
+}
+
+void sgGameplay::loadResources(const sgGameSettings& settings, const TAM::gFontList* fonts,
+                               TAM::TC_REPOSITORY* repository) {
+    repository_ = repository;
+    pugi::xml_node effect = settings.matchEffect();
+    TAM::TS_PARTICLE_DESC desc;
+    TAM::readParticleDesc(effect.child("emitter"), desc);
+    constexpr int32_t kParticles = 1000;
+    auto place = [](TAM::TC_APARTICLE_SYSTEM& system, const pugi::xml_node& node) {
+        float x = 0.0f;
+        float y = 0.0f;
+        if (TAM::readPoint(node.attribute("pos").as_string(), x, y)) {
+            system.setPosition(x, y);
+        }
+    };
+    pugi::xml_node font = effect.child("system_font");
+    TAM::TC_FONT* text = fonts ? fonts->findFont(font.attribute("name").as_string()) : nullptr;
+    if (text != nullptr) {
+        fontEffect_ = std::make_unique<TAM::TC_APARTICLE_SYSTEM_FONT>();
+        fontEffect_->init(desc, kParticles);
+        fontEffect_->setFontAndText(text, u"test");
+        place(*fontEffect_, font);
+        effects_["font"] = fontEffect_.get();
+    }
+    pugi::xml_node sprite = effect.child("system_sprite");
+    if (repository != nullptr) {
+        effectTexture_ = repository->getTexture(sprite.attribute("name").as_string());
+    }
+    if (effectTexture_ != nullptr) {
+        effectPicture_ = std::make_unique<TAM::TC_QUAD>();
+        effectPicture_->build(effectTexture_);
+        effectPicture_->setHotSpot(5, 0.0f, 0.0f);
+        spriteEffect_ = std::make_unique<TAM::TC_APARTICLE_SYSTEM_S>();
+        spriteEffect_->init(desc, kParticles);
+        spriteEffect_->setQuad(effectPicture_.get());
+        place(*spriteEffect_, sprite);
+        effects_["sprite"] = spriteEffect_.get();
+    }
+}
+
+void sgGameplay::unloadResources() {
+    board_->unloadResources();
+    effects_.erase("sprite");
+    spriteEffect_.reset();
+    effectPicture_.reset();
+    if (effectTexture_ != nullptr && repository_ != nullptr) {
+        repository_->releaseTexture(effectTexture_);
+    }
+    effectTexture_ = nullptr;
 }
 
 void sgGameplay::setEffect(const std::string& name, TAM::TC_APARTICLE_SYSTEM* system) {
@@ -273,7 +350,6 @@ void sgGameplay::restart() {
     }
     frameEnded_ = false;
     lastResult_ = -1;
-    jokerArmed_ = false;
     board_->restart();
     resume();
 }
@@ -297,13 +373,13 @@ void sgGameplay::namedEvent(const std::string& name) {
     } else if (name == "level_restart") {
         restart();
     } else if (name == "level_block_input") {
-        for (TAM::G_WINDOW* window : hud_->stack()) {
+        for (TAM::G_WINDOW* window : hud_->registered()) {
             window->setInputLocked(true);
         }
         board_->stockpile().inputBlocked = true;
         board_->inputBlocked = true;
     } else if (name == "level_unblock_input") {
-        for (TAM::G_WINDOW* window : hud_->stack()) {
+        for (TAM::G_WINDOW* window : hud_->registered()) {
             window->setInputLocked(false);
         }
         board_->stockpile().inputBlocked = false;
@@ -551,7 +627,9 @@ void sgGameplay::giveBonus(const sgBonusType& type) {
     if (sgCounterStore* counters = host_.counters()) {
         counters->addCounter(type.type, type.value);
     }
-    host_.showScoreMessage(formatWithValue(bonusTexts_[type.type], type.value));
+    auto text = bonusTexts_.find(type.type);
+    std::u16string message = text != bonusTexts_.end() ? text->second : host_.text(type.text);
+    host_.showScoreMessage(formatWithValue(message, type.value));
 }
 
 void sgGameplay::collectSpecials() {

@@ -22,7 +22,14 @@
 #include <vector>
 
 namespace TAM {
+class G_SPRITE;
 class TC_APARTICLE_SYSTEM;
+class TC_APARTICLE_SYSTEM_FONT;
+class TC_APARTICLE_SYSTEM_S;
+class TC_QUAD;
+class TC_REPOSITORY;
+class gFontList;
+struct TS_TEXTURE;
 } // namespace TAM
 
 namespace game {
@@ -52,7 +59,10 @@ public:
     void pause() override;
     void resume() override;
     void restart() override;
-    void releaseBackground() override {}
+    // The background gives its texture back to the repository.
+    void releaseBackground() override;
+    // The pack's background picture, centred on the screen (the game sets it per level).
+    void setBackground(const std::string& file);
     void namedEvent(const std::string& name) override;
     void openPauseWindow() override;
 
@@ -64,7 +74,14 @@ public:
     // The deck area: deals, or ends the try when the stockpile is empty.
     void pressDeckArea();
 
-    // The match effect's two particle systems ("font" and "sprite"); none by default.
+    // Once, while the game loads: the match effect from the settings' effect element, its text
+    // system with the named font, its sprite system on the named picture (either is left out
+    // when its font or picture is missing).
+    void loadResources(const sgGameSettings& settings, const TAM::gFontList* fonts,
+                       TAM::TC_REPOSITORY* repository);
+    // At shutdown: the board's resources and the effect picture's texture.
+    void unloadResources();
+    // A particle system of the match effect by name ("font", "sprite"); not owned.
     void setEffect(const std::string& name, TAM::TC_APARTICLE_SYSTEM* system);
 
     sgBoard& board() { return *board_; }
@@ -139,9 +156,15 @@ private:
     sgBonusChooser chooser_;
     std::map<std::string, int32_t> bonusValues_;
     std::map<std::string, std::u16string> bonusTexts_;
+    std::unique_ptr<TAM::G_SPRITE> background_;
     std::unique_ptr<sgBoard> board_;
     std::unique_ptr<TAM::gWindowManager> hud_;
     std::map<std::string, TAM::TC_APARTICLE_SYSTEM*> effects_;
+    std::unique_ptr<TAM::TC_APARTICLE_SYSTEM_FONT> fontEffect_;
+    std::unique_ptr<TAM::TC_APARTICLE_SYSTEM_S> spriteEffect_;
+    std::unique_ptr<TAM::TC_QUAD> effectPicture_;
+    TAM::TS_TEXTURE* effectTexture_ = nullptr;
+    TAM::TC_REPOSITORY* repository_ = nullptr;
     bool frameEnded_ = false;
     int32_t lastResult_ = -1;
 };

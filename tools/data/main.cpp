@@ -4,45 +4,43 @@
 //   pinfall-data res --root DIR [--password P] [--add FOLDER]... cat NAME
 //   pinfall-data plist print FILE
 //   pinfall-data plist convert --to xml|binary IN OUT
+//
+// Every path comes from the user and may name anything: the tool reads only regular files, at
+// most kMaxInputSize bytes of each, never writes through a link, and ends every failure with
+// one line on standard error and exit status 1 (2 for a wrong command line).
+#include "engine/platform/files.h"
 #include "engine/resources/file_system.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
+#include "engine/resources/zip_archive.h"
 #include "tools/data/players_command.h"
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace TAM;
+namespace fs = std::filesystem;
 
-const char kUsage[] =
-    "usage: pinfall-data res --root DIR [--password P] [--add FOLDER]... list\n"
-    "       pinfall-data res --root DIR [--password P] [--add FOLDER]... cat NAME\n"
-    "       pinfall-data plist print FILE\n"
-    "       pinfall-data plist convert --to xml|binary IN OUT\n";
+// As large as the biggest entry an archive may hold: no game file comes near it.
+constexpr uint64_t kMaxInputSize = kMaxZipEntrySize;
 
-// The data folders the game adds at start, after the main repository: "data" without a
-// password, the others with the archive password.
-const char* const kGameFolders[] = {"data/share/main/other", "data/share/image/gui",
-                                    "data/share/image/title"};
-
-int usage() {
-    std::cerr << kUsage;
-    return 2;
-}
+using Args = std::vector<std::string>;
 
 int fail(const std::string& message) {
     std::cerr << "pinfall-data: " << message << "\n";
     return 1;
 }
+
+// ---- res: the repository
 
 struct ResOptions {
     std::string root;
@@ -51,16 +49,16 @@ struct ResOptions {
     std::vector<std::string> command;
 };
 
-bool parseRes(int argc, char** argv, ResOptions& options) {
-    for (int i = 2; i < argc; ++i) {
-        std::string arg = argv[i];
-        bool hasValue = i + 1 < argc;
+bool parseRes(const Args& args, ResOptions& options) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool hasValue = i + 1 < args.size();
         if (arg == "--root" && hasValue) {
-            options.root = argv[++i];
+            options.root = args[++i];
         } else if (arg == "--password" && hasValue) {
-            options.password = argv[++i];
+            options.password = args[++i];
         } else if (arg == "--add" && hasValue) {
-            options.folders.push_back(argv[++i]);
+            options.folders.push_back(args[++i]);
         } else if (arg.rfind("--", 0) == 0) {
             return false;
         } else {
@@ -74,6 +72,13 @@ bool parseRes(int argc, char** argv, ResOptions& options) {
     return (verb == "list" && options.command.size() == 1) ||
            (verb == "cat" && options.command.size() == 2);
 }
+
+// ---- Where the game's data is: the folders the game adds and the archive password.
+
+// The data folders the game adds at start, after the main repository: "data" without a
+// password, the others with the archive password.
+const char* const kGameFolders[] = {"data/share/main/other", "data/share/image/gui",
+                                    "data/share/image/title"};
 
 // The archive password the baker wrote into the main repository's game.plist.
 bool passwordFromSettings(TC_REPOSITORY& repository, std::string& password, std::string& error) {
@@ -103,6 +108,73 @@ bool passwordFromSettings(TC_REPOSITORY& repository, std::string& password, std:
     return ok;
 }
 
+struct DataFolder {
+    std::string folder, password;
+    bool required; // named by the user: it must be there
+};
+
+bool findDataFolders(TC_REPOSITORY& repository, const ResOptions& options,
+                     std::vector<DataFolder>& folders, std::string& error) {
+    std::string password;
+    if (options.password) {
+        password = *options.password;
+    } else if (!passwordFromSettings(repository, password, error)) {
+        return false;
+    }
+    if (options.folders.empty()) {
+        folders.push_back({"data", "", false});
+        for (const char* folder : kGameFolders) {
+            folders.push_back({folder, password, false});
+        }
+    }
+    for (const std::string& folder : options.folders) {
+        folders.push_back({folder, password, true});
+    }
+    return true;
+}
+
+// ----
+
+// A data folder is a folder or a zip archive. One the user named must exist; one that exists
+// must be readable: a damaged, cut-off or foreign file where an archive belongs is an error,
+// never an empty listing.
+bool addDataFolder(TC_REPOSITORY& repository, const std::string& resources, const DataFolder& data,
+                   std::string& error) {
+    std::string path = resources + data.folder;
+    std::error_code failure;
+    fs::file_status status = fs::status(path, failure);
+    if (!fs::exists(status)) {
+        if (data.required) {
+            error = data.folder + ": not found";
+            return false;
+        }
+        return true;
+    }
+    if (fs::is_directory(status)) {
+        fs::directory_iterator listing(path, failure);
+        if (failure) {
+            error = data.folder + ": cannot be read: " + failure.message();
+            return false;
+        }
+        repository.addFolder(data.folder, data.password);
+        return true;
+    }
+    if (!fs::is_regular_file(status)) {
+        error = data.folder + ": neither a folder nor a zip archive";
+        return false;
+    }
+    gZipArchive archive;
+    if (!archive.openFile(path)) {
+        error = data.folder + ": not a readable zip archive: " + archive.error();
+        return false;
+    }
+    if (repository.addFolder(data.folder, data.password) != 1 && !archive.entryNames().empty()) {
+        error = data.folder + ": not a readable zip archive";
+        return false;
+    }
+    return true;
+}
+
 int catResource(TC_REPOSITORY& repository, const std::string& name) {
     TS_RESOURCE* record = repository.find(name);
     if (record == nullptr) {
@@ -110,66 +182,56 @@ int catResource(TC_REPOSITORY& repository, const std::string& name) {
     }
     const uint8_t* bytes = repository.getData(name);
     if (bytes == nullptr) {
-        return fail(name + ": cannot be read");
+        return fail(name + ": cannot be read (damaged, too large or a wrong password)");
     }
     // Folder files count a final zero byte that is not theirs.
     std::fwrite(bytes, 1, record->contentSize(), stdout);
     std::fflush(stdout);
     repository.releaseData(name);
-    return 0;
+    return std::ferror(stdout) ? fail("standard output: cannot be written") : 0;
 }
 
-int runRes(int argc, char** argv) {
+int runRes(const Args& args) {
     ResOptions options;
-    if (!parseRes(argc, argv, options)) {
-        return usage();
+    if (!parseRes(args, options)) {
+        return 2;
     }
-    std::error_code ignored;
-    if (!std::filesystem::is_directory(options.root, ignored)) {
+    std::error_code failure;
+    if (!fs::is_directory(options.root, failure)) {
         return fail(options.root + ": not a folder");
+    }
+    if (fs::directory_iterator listing(options.root, failure); failure) {
+        return fail(options.root + ": cannot be read: " + failure.message());
     }
     TC_FILE_SYSTEM files(options.root, options.root);
     TC_REPOSITORY repository(&files);
     repository.addFolder("");
-    std::string password;
-    if (options.password) {
-        password = *options.password;
-    } else if (std::string error; !passwordFromSettings(repository, password, error)) {
+    std::vector<DataFolder> folders;
+    std::string error;
+    if (!findDataFolders(repository, options, folders, error)) {
         return fail(error);
     }
-    if (options.folders.empty()) {
-        repository.addFolder("data");
-        for (const char* folder : kGameFolders) {
-            repository.addFolder(folder, password);
+    for (const DataFolder& folder : folders) {
+        if (!addDataFolder(repository, files.resourcesFolder(), folder, error)) {
+            return fail(error);
         }
-    }
-    for (const std::string& folder : options.folders) {
-        repository.addFolder(folder, password);
     }
     if (options.command[0] == "list") {
         for (const std::string& name : repository.knownNames()) {
             std::cout << name << "\n";
         }
-        return 0;
+        std::cout.flush();
+        return std::cout ? 0 : fail("standard output: cannot be written");
     }
     return catResource(repository, options.command[1]);
 }
 
-bool readWhole(const std::string& path, std::string& bytes) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    bytes = text.str();
-    return !file.bad();
-}
+// ---- plist: property-list files
 
 bool readPlistFile(const std::string& path, gAny& value, std::string& error) {
     std::string bytes;
-    if (!readWhole(path, bytes)) {
-        error = path + ": cannot be read";
+    if (!platform::readRegularFile(path, kMaxInputSize, bytes, error)) {
+        error = path + ": " + error;
         return false;
     }
     try {
@@ -181,35 +243,22 @@ bool readPlistFile(const std::string& path, gAny& value, std::string& error) {
     return true;
 }
 
-// Written aside and renamed over the target, so a failed write never leaves half a file.
-bool writeWhole(const std::string& path, const std::string& bytes) {
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) ||
-            !file.flush()) {
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
-}
-
-int runPlist(int argc, char** argv) {
-    std::vector<std::string> args(argv + 2, argv + argc);
+int runPlist(const Args& args) {
     std::string error;
     gAny value;
     if (args.size() == 2 && args[0] == "print") {
         if (!readPlistFile(args[1], value, error)) {
             return fail(error);
         }
-        std::cout << writeXmlPlistDocument(value);
-        return 0;
+        std::string text;
+        try {
+            text = writeXmlPlistDocument(value);
+        } catch (const gPlistError& plistError) {
+            return fail(args[1] + ": " + plistError.what());
+        }
+        std::cout << text;
+        std::cout.flush();
+        return std::cout ? 0 : fail("standard output: cannot be written");
     }
     if (args.size() == 5 && args[0] == "convert" && args[1] == "--to" &&
         (args[2] == "xml" || args[2] == "binary")) {
@@ -227,7 +276,54 @@ int runPlist(int argc, char** argv) {
         } catch (const gPlistError& plistError) {
             return fail(args[3] + ": " + plistError.what());
         }
-        return writeWhole(args[4], bytes) ? 0 : fail(args[4] + ": cannot be written");
+        if (!platform::replaceFile(args[4], bytes, error)) {
+            return fail(args[4] + ": " + error);
+        }
+        return 0;
+    }
+    return 2;
+}
+
+// ---- The commands: one row each. A command answers 2 for a wrong command line.
+
+struct Command {
+    const char* name;
+    int (*run)(const Args& args);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"res", runRes,
+     "res --root DIR [--password P] [--add FOLDER]... list\n"
+     "res --root DIR [--password P] [--add FOLDER]... cat NAME\n"},
+    {"plist", runPlist,
+     "plist print FILE\n"
+     "plist convert --to xml|binary IN OUT\n"},
+    {"players", runPlayers, "players print|check FILE\n"},
+};
+
+int usage() {
+    const char* lead = "usage: ";
+    for (const Command& command : kCommands) {
+        for (const char* line = command.usage; *line != '\0';) {
+            const char* end = std::strchr(line, '\n');
+            std::cerr << lead << "pinfall-data " << std::string(line, end) << "\n";
+            lead = "       ";
+            line = end + 1;
+        }
+    }
+    return 2;
+}
+
+int run(int argc, char** argv) {
+    if (argc < 2) {
+        return usage();
+    }
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) == 0) {
+            int status = command.run(Args(argv + 2, argv + argc));
+            return status == 2 ? usage() : status;
+        }
     }
     return usage();
 }
@@ -235,14 +331,13 @@ int runPlist(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], "res") == 0) {
-        return runRes(argc, argv);
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        return fail("out of memory");
+    } catch (const std::exception& error) {
+        return fail(error.what());
+    } catch (...) {
+        return fail("unexpected error");
     }
-    if (argc >= 2 && std::strcmp(argv[1], "plist") == 0) {
-        return runPlist(argc, argv);
-    }
-    if (argc >= 2 && std::strcmp(argv[1], "players") == 0) {
-        return runPlayers(argc, argv);
-    }
-    return usage();
 }

@@ -157,13 +157,12 @@ int fail(const std::string& message) {
 
 } // namespace
 
-int runPlayers(int argc, char** argv) {
-    if (argc != 4 || (std::string(argv[2]) != "print" && std::string(argv[2]) != "check")) {
-        std::cerr << "usage: pinfall-data players print|check FILE\n";
+int runPlayers(const std::vector<std::string>& args) {
+    if (args.size() != 2 || (args[0] != "print" && args[0] != "check")) {
         return 2;
     }
-    const std::string verb = argv[2];
-    const std::string path = argv[3];
+    const std::string& verb = args[0];
+    const std::string& path = args[1];
     std::vector<uint8_t> bytes;
     switch (TAM::platform::readFileBounded(path, kMaxFileSize, bytes)) {
     case TAM::platform::ReadResult::Ok:

@@ -157,6 +157,16 @@ std::string defaultPlayerFile() {
     return {};
 }
 
+std::string defaultStringsFile() {
+    for (const char* candidate : {PINFALL_LEVEL_STRINGS_SOURCE, PINFALL_LEVEL_STRINGS_INSTALLED}) {
+        std::ifstream file(candidate);
+        if (file) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
 LevelDriver::LevelDriver() = default;
 
 LevelDriver::~LevelDriver() {
@@ -212,6 +222,9 @@ bool LevelDriver::load(const std::string& levelFile, const DriverOptions& option
 
     host_ = std::make_unique<ToolHost>(hub_);
     host_->setBowling(options.bowling);
+    if (!options.stringsFile.empty()) {
+        host_->loadStrings(options.stringsFile);
+    }
     host_->setPlayer(std::move(player), options.levelIndex);
 
     // The recorder hears every signal first, so nested deliveries keep their order.

@@ -33,6 +33,8 @@ struct DriverOptions {
     std::string playerFile;
     // "settings_game.xml"; empty: the game's own (see defaultSettingsFile).
     std::string settingsFile;
+    // The game's texts for the messages (strings.xml); empty: messages show their keys.
+    std::string stringsFile;
     // The index the level has in its pack of ten (9 plays it as a tenth frame).
     int32_t levelIndex = 0;
     bool bowling = true;
@@ -41,6 +43,8 @@ struct DriverOptions {
 // Where the game's own settings file lies for this program: the source tree's assets when
 // built, or the installed copy; empty when none is found.
 std::string defaultSettingsFile();
+// The same for the English texts (strings.xml).
+std::string defaultStringsFile();
 
 class LevelDriver {
 public:

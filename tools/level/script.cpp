@@ -47,6 +47,8 @@ int runScript(const Arguments& arguments) {
     if (file.empty()) {
         return scriptUsage();
     }
+    // Bonus messages read as the player reads them, in English, when the texts are at hand.
+    options.stringsFile = defaultStringsFile();
     LevelDriver driver;
     std::string error;
     if (!driver.load(file, options, error)) {

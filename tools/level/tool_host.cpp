@@ -119,9 +119,22 @@ void ToolHost::runClosedWindows() {
     }
 }
 
+bool ToolHost::loadStrings(const std::string& file) {
+    pugi::xml_document document;
+    if (!document.load_file(file.c_str())) {
+        return false;
+    }
+    TAM::gStringTable table;
+    table.load(document);
+    for (const TAM::gStringEntry& entry : table.entries()) {
+        strings_.emplace(entry.key, entry.value);
+    }
+    return true;
+}
+
 std::u16string ToolHost::text(const std::string& key) const {
-    // The tool has no string table: a message shows its key.
-    return TAM::utf8ToUtf16(key);
+    auto found = strings_.find(key);
+    return TAM::utf8ToUtf16(found != strings_.end() ? found->second : key);
 }
 
 } // namespace level_tool

@@ -9,6 +9,7 @@
 #include "game/gameplay/gameplay_host.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,6 +39,8 @@ public:
     game::gPlayer_Solitaire& player() { return *player_; }
     game::gLevelCatalogue& catalogue() { return catalogue_; }
     void setBowling(bool bowling) { bowling_ = bowling; }
+    // The game's texts (strings.xml of one language); without them a text shows its key.
+    bool loadStrings(const std::string& file);
 
     // Windows that finished hiding run their closing callbacks here (once per frame).
     void runClosedWindows();
@@ -89,6 +92,7 @@ private:
     game::gLevelCatalogue catalogue_;
     bool bowling_ = true;
     std::vector<Notice> notices_;
+    std::map<std::string, std::string> strings_;
     std::vector<std::function<void()>> closing_;
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,6 +32,7 @@ protected:
         level_tool::DriverOptions options;
         options.seed = seed;
         options.settingsFile = dataFile("settings_game.xml");
+        options.playerFile = dataFile("player.xml");
         options.levelIndex = levelIndex;
         std::string error;
         ASSERT_TRUE(driver.load(dataFile(level), options, error)) << error;
@@ -88,6 +90,15 @@ TEST_F(GameplayScript, AllPinsInTheFirstRollAreAStrike) {
     EXPECT_TRUE(has(end, "\"player_strike_counter_max\": 1"));
     EXPECT_EQ(driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size(), 2u);
     EXPECT_GE(driver.host().saves, 1);
+    // The best run of strikes and the saved result drive their trophies.
+    const auto& checks = driver.host().trophyChecks;
+    auto checked = [&](const std::string& name, int32_t value) {
+        return std::find(checks.begin(), checks.end(), std::make_pair(name, value)) != checks.end();
+    };
+    EXPECT_TRUE(checked("tr_strike_3", 1));
+    EXPECT_TRUE(checked("tr_junior_300_1", 0));
+    EXPECT_TRUE(checked("tr_pro_cup", 0));
+    EXPECT_TRUE(checked("tr_money_1", 200));
 }
 
 TEST_F(GameplayScript, MatchesScoreTimesTheMultiplierAndChargeIt) {
@@ -231,6 +242,81 @@ TEST_F(GameplayScript, TwoBonusCardsGiveOneBonus) {
     EXPECT_EQ(driver.host().player().counter("player_money"), 110);
 }
 
+TEST_F(GameplayScript, ASlotBonusAddsASlotAtOnce) {
+    start("bonus.xml");
+    scene().bonusChooser().setTypes({{"player_slots_amount", 1, "bonus_slot", 1.0f}});
+    std::string two = run({"wait"});
+    EXPECT_TRUE(has(two, "\"slots\": [[], []]")) << two;
+    std::string three = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(three, "\"slots\": [[], [], []]")) << three;
+    EXPECT_TRUE(has(three, "\"player_slots_amount\": 3"));
+}
+
+TEST_F(GameplayScript, TheSpecialsBonusKnocksDownEveryPin) {
+    start("bonus.xml");
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
+    run({"wait"});
+    std::string matched = run({"press 11", "press 12"});
+    // The bonus pair, then the five pairs of pins, each matched as a press would.
+    size_t matches = 0;
+    for (size_t at = 0; (at = matched.find("\"cards_matched\"", at)) != std::string::npos; ++at) {
+        ++matches;
+    }
+    EXPECT_EQ(matches, 6u) << matched;
+    EXPECT_TRUE(has(matched, "\"score_earned\": 210"));
+    std::string end = run({"wait"});
+    EXPECT_TRUE(has(end, "\"rolls\": [10]")) << end;
+    EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 0")) << end;
+}
+
+TEST_F(GameplayScript, BeforeTheTutorialIsPassedOnlyPlayerBonusesAreGiven) {
+    start("bonus.xml");
+    driver.host().player().setPassedTutorial(false);
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 0.9f},
+                                     {"player_joker_amount", 1, "bonus_joker %i", 0.1f}});
+    run({"wait"});
+    std::string matched = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(matched, "\"notices\": [{\"bonus\": \"bonus_joker 1\"}]")) << matched;
+    EXPECT_TRUE(has(matched, "\"player_joker_amount\": 1"));
+    EXPECT_TRUE(has(matched, "\"specials_collected\": 0"));
+
+    // A table without any player bonus gives nothing at all (and never hangs).
+    std::string error;
+    ASSERT_TRUE(driver.reload(error)) << error;
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
+    run({"wait"});
+    std::string none = run({"press 11", "press 12", "wait"});
+    EXPECT_TRUE(has(none, "\"notices\": []")) << none;
+    EXPECT_TRUE(has(none, "\"specials_collected\": 0"));
+}
+
+TEST_F(GameplayScript, PausesNestAndLevelEventsLeaveTheLevel) {
+    start("pins.xml");
+    run({"wait", "event level_pause", "event level_pause", "event level_resume"});
+    EXPECT_EQ(scene().pauseCount, 1);
+    EXPECT_FALSE(has(run({"press 1"}), "\"card_selected\""));
+    EXPECT_TRUE(has(run({"wait 1"}), "\"busy\": false"));
+    run({"event level_resume"});
+    EXPECT_EQ(scene().pauseCount, 0);
+    EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
+
+    // Not the last level of the pack: the board clears away, then the next level starts.
+    std::string next = run({"event level_next_level", "wait"});
+    EXPECT_TRUE(has(next, "\"next_level\"")) << next;
+    EXPECT_EQ(driver.host().levelStarts, 1);
+
+    run({"event level_close_levels", "wait"});
+    EXPECT_EQ(driver.host().openedWindows.back(), "levels");
+    EXPECT_FALSE(scene().board().active);
+}
+
+TEST_F(GameplayScript, TheLastLevelOfThePackGoesBackToTheLevels) {
+    start("tenth.xml", 9);
+    run({"wait", "event level_next_level", "wait"});
+    EXPECT_EQ(driver.host().levelStarts, 0);
+    EXPECT_EQ(driver.host().openedWindows.back(), "levels");
+}
+
 TEST_F(GameplayScript, TheRecordKeepsTheBestAttempt) {
     start("pins.xml");
     run({"wait"});
@@ -254,6 +340,19 @@ TEST_F(GameplayScript, TheRecordKeepsTheBestAttempt) {
     EXPECT_TRUE(has(worse, "\"record\": [10]"));
 }
 
+TEST_F(GameplayScript, AnUnreadableLevelIsRefusedAndPlayGoesOn) {
+    start("pins.xml");
+    run({"wait", "press 1"});
+    std::string before = driver.command("state");
+    EXPECT_FALSE(scene().loadLevel(dataFile("missing.xml")));
+    pugi::xml_document broken;
+    broken.load_string("<notalevel/>");
+    EXPECT_FALSE(scene().loadLevelDocument(broken));
+    EXPECT_TRUE(scene().loaded);
+    EXPECT_EQ(driver.command("state"), before);
+    EXPECT_TRUE(has(run({"press 2"}), "\"cards_matched\""));
+}
+
 TEST_F(GameplayScript, TheSameSeedPlaysTheSameLevel) {
     start("pins.xml", 0, 777);
     std::string a = run({"wait", "deck", "wait"});
@@ -261,6 +360,7 @@ TEST_F(GameplayScript, TheSameSeedPlaysTheSameLevel) {
     level_tool::DriverOptions options;
     options.seed = 777;
     options.settingsFile = dataFile("settings_game.xml");
+    options.playerFile = dataFile("player.xml");
     std::string error;
     ASSERT_TRUE(other.load(dataFile("pins.xml"), options, error)) << error;
     other.command("wait");

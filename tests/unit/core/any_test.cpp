@@ -57,6 +57,15 @@ TEST(AnyDictTest, GettersReportAbsentAndOtherKinds) {
     EXPECT_EQ(dict.getInt("name").value(), 3);
 }
 
+// Property lists read every real back as a double: getFloat must find it.
+TEST(AnyDictTest, GetFloatReadsARealStoredAsADouble) {
+    gAnyDict dict(gAnyMap{{"volume", gAny(0.25)}, {"count", gAny(3)}, {"on", gAny(true)}});
+    EXPECT_FLOAT_EQ(dict.getFloat("volume").value_or(-1.0f), 0.25f);
+    EXPECT_FALSE(dict.getFloat("count").has_value()); // still no conversion from integers
+    EXPECT_FALSE(dict.getFloat("on").has_value());
+    EXPECT_FALSE(dict.getFloat("missing").has_value());
+}
+
 struct ObserverLog {
     std::vector<std::string> keys;
     static void record(void* context, const std::string& key, gAny& /*value*/) {

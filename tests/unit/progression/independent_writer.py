@@ -102,7 +102,7 @@ def fail(message):
 def main():
     tool, folder = sys.argv[1], sys.argv[2]
     counters = {"player_money": 4321, "player_slots_amount": 3, "player_joker_amount": 2,
-                "big": 70000, "minus": -5, "ratio": 0.5, "flag": True}
+                "big": 70000, "minus": -5, "ratio": 0.5, "flag": True, "prämie 日": 9}
     first = profile("Ann", 50.0, 25.0, 1, 0, {"b": 2, "a": -1}, counters, 1,
                     [("Pack01", 1, [(1, [10]), (1, [6, 4]), (1, [])])],
                     [("Pack01", 0, [(1, [3, 4]), (0, [5])])])
@@ -154,7 +154,8 @@ def main():
     if current != "Zoë Łódź 日本" or [p["name"] for p in players] != ["Ann", current]:
         fail("ours.save names: %r %r" % (current, [p["name"] for p in players]))
     zoe = players[1]
-    if zoe["counters"].get("player_money") != 1234 or zoe["sound_volume"] != 12.5:
+    if (zoe["counters"].get("player_money") != 1234 or zoe["counters"].get("prämie 日") != 3
+            or zoe["sound_volume"] != 12.5):
         fail("ours.save counters: %r" % zoe)
     if zoe["hard"] != [{"name": "Pack01", "last_level": 0,
                         "levels": [{"open": True, "rolls": [5, 5]},
@@ -165,4 +166,5 @@ def main():
     print("independent writer and reader agree")
 
 
-main()
+if __name__ == "__main__":
+    main()

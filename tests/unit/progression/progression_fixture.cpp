@@ -80,6 +80,7 @@ void fillSample(game::gPlayerList& list, int32_t money) {
     second->setGameCursor(false);
     second->setCounter(game::kPlayerMoney, money);
     second->setCounter(game::kPlayerJokerAmount, 4);
+    second->setCounter("pr\u00E4mie \u65E5", 3); // a non-ASCII key: UTF-16 in the file
     second->setDifficulty(1);
     second->easyPacks().push_back(pack("Pack01", {level({10}), level({3, 4})}, 1));
     second->easyPacks().push_back(pack("Pack02", {level({})}));

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -21,10 +24,11 @@ struct ToolRun {
 
 class DataToolTest : public ::testing::Test {
 protected:
-    ToolRun run(const std::string& arguments) {
+    // shellPrefix runs first in the same shell (a memory limit, a guard against blocking).
+    ToolRun run(const std::string& arguments, const std::string& shellPrefix = {}) {
         const char* build = std::getenv("PINFALL_BUILD_DIR");
-        std::string command = std::string(build != nullptr ? build : ".") + "/bin/pinfall-data " +
-                              arguments + " 2>" + folder.path() + "err";
+        std::string command = shellPrefix + std::string(build != nullptr ? build : ".") +
+                              "/bin/pinfall-data " + arguments + " 2>" + folder.path() + "err";
         ToolRun result;
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) {
@@ -84,7 +88,8 @@ TEST_F(DataToolTest, ListsAndReadsResources) {
     ToolRun wrong = run("res --root " + quoted(res) + " --password wrong cat ears.xml");
     EXPECT_EQ(wrong.status, 1);
     EXPECT_EQ(wrong.out, "");
-    EXPECT_EQ(wrong.err, "pinfall-data: ears.xml: cannot be read\n");
+    EXPECT_EQ(wrong.err, "pinfall-data: ears.xml: cannot be read (damaged, too large or a wrong "
+                         "password)\n");
 
     EXPECT_EQ(run("res list").status, 2); // no root: usage
     EXPECT_EQ(run("res --root " + quoted(folder.path() + "none") + " list").status, 1);
@@ -129,6 +134,98 @@ TEST_F(DataToolTest, PrintsAndConvertsPropertyLists) {
     EXPECT_NE(unsignedRun.err.find("Plist Error: Can't serialize type unsigned int"),
               std::string::npos);
     EXPECT_EQ(readFile(folder.path() + "u.bplist"), ""); // nothing written
+}
+
+// Hostile inputs, each under a 48 MiB address-space limit (the tool itself needs well under
+// 20) and a guard that ends a run blocked on a FIFO: a clear one-line message and exit 1.
+TEST_F(DataToolTest, RefusesHostileFilesInBoundedMemory) {
+    makeResources();
+    std::string p = folder.path();
+    // An entry that expands past the 64 MiB cap, from a few hundred kilobytes.
+    ASSERT_TRUE(resource_files::writeZip(res + "data/bomb.zip",
+                                         {{"big.bin", std::string(70u << 20, '\0'), "", false}}));
+    std::string archive = readFile(res + "data/share/main/other");
+    writeFile(res + "data/cut.zip", archive.substr(0, archive.size() / 2));
+    writeFile(res + "data/text.zip", "not an archive at all");
+    ASSERT_EQ(::mkfifo((p + "fifo").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((res + "data/pipe.zip").c_str(), 0600), 0);
+    // Sparse files: past the size cap, and within it but more than the memory limit allows.
+    writeFile(p + "huge.plist", "");
+    writeFile(p + "large.plist", "");
+    std::filesystem::resize_file(p + "huge.plist", 65u << 20);
+    std::filesystem::resize_file(p + "large.plist", 60u << 20);
+    std::string r = "res --root " + quoted(res);
+
+    struct Case {
+        std::string arguments, message;
+    } cases[] = {
+        {r + " --add data/bomb.zip cat 'data/bomb.zip big.bin'",
+         "data/bomb.zip big.bin: cannot be read (damaged, too large or a wrong password)"},
+        {"plist print /dev/zero", "/dev/zero: not a regular file"},
+        {"plist print " + quoted(p + "fifo"), p + "fifo: not a regular file"},
+        {"plist print " + quoted(p + "huge.plist"), p + "huge.plist: larger than 67108864 bytes"},
+        {"plist print " + quoted(p + "large.plist"), "out of memory"},
+        {r + " --add data/cut.zip list",
+         "data/cut.zip: not a readable zip archive: Not a zip archive"},
+        {r + " --add data/text.zip list",
+         "data/text.zip: not a readable zip archive: Not a zip archive"},
+        {r + " --add data/pipe.zip list", "data/pipe.zip: neither a folder nor a zip archive"},
+        {r + " --add data/none list", "data/none: not found"},
+    };
+    for (const Case& c : cases) {
+        ToolRun result = run(c.arguments, "ulimit -v 49152; exec timeout 60 ");
+        EXPECT_EQ(result.status, 1) << c.arguments << "\n" << result.err;
+        EXPECT_EQ(result.err, "pinfall-data: " + c.message + "\n") << c.arguments;
+        EXPECT_EQ(result.out, "") << c.arguments;
+    }
+
+    // A damaged archive among the game's own folders fails the plain listing too.
+    writeFile(res + "data/share/image/gui", "PK\x03\x04 and then nothing");
+    ToolRun damaged = run(r + " list");
+    EXPECT_EQ(damaged.status, 1);
+    EXPECT_EQ(damaged.err, "pinfall-data: data/share/image/gui: not a readable zip archive: Not "
+                           "a zip archive\n");
+}
+
+// The output is replaced through a fresh file beside it, never through what is planted there.
+TEST_F(DataToolTest, ConvertReplacesOnlyRegularFiles) {
+    std::string p = folder.path();
+    writeFile(p + "in.plist", "<plist><dict><key>a</key><integer>1</integer></dict></plist>");
+    writeFile(p + "victim", "keep me");
+    ASSERT_EQ(::symlink((p + "victim").c_str(), (p + "link").c_str()), 0);
+    ASSERT_EQ(::symlink((p + "absent").c_str(), (p + "dangling").c_str()), 0);
+    ASSERT_EQ(::mkfifo((p + "fifo").c_str(), 0600), 0);
+    std::filesystem::create_directory(p + "folder");
+
+    for (const char* target : {"link", "dangling", "fifo", "folder"}) {
+        ToolRun result =
+            run("plist convert --to binary " + quoted(p + "in.plist") + " " + quoted(p + target),
+                "exec timeout 60 ");
+        EXPECT_EQ(result.status, 1) << target;
+        EXPECT_NE(result.err.find("pinfall-data: " + p + target + ": "), std::string::npos)
+            << result.err;
+    }
+    EXPECT_EQ(readFile(p + "victim"), "keep me");
+    EXPECT_TRUE(std::filesystem::is_symlink(p + "link"));
+    EXPECT_FALSE(std::filesystem::exists(p + "absent"));
+    EXPECT_TRUE(std::filesystem::is_fifo(p + "fifo"));
+
+    // A regular file is replaced and keeps its permissions; a missing folder fails cleanly.
+    writeFile(p + "out.plist", "old");
+    ::chmod((p + "out.plist").c_str(), 0640);
+    ToolRun replaced =
+        run("plist convert --to xml " + quoted(p + "in.plist") + " " + quoted(p + "out.plist"));
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_NE(readFile(p + "out.plist").find("<integer>1</integer>"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(p + "out.plist").permissions(), std::filesystem::perms(0640));
+    ToolRun nowhere =
+        run("plist convert --to xml " + quoted(p + "in.plist") + " " + quoted(p + "no/out"));
+    EXPECT_EQ(nowhere.status, 1);
+
+    // No temporary file is left behind, whatever happened.
+    for (const auto& entry : std::filesystem::directory_iterator(p)) {
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    }
 }
 
 } // namespace

@@ -244,11 +244,18 @@ TEST(PlistTest, XmlReadingRules) {
         {"<dict><key>s</key><string> </string></dict>", "{s=\" \"}"},
         {"<dict><key>k</key><integer>1</integer><key>k</key><integer>2</integer></dict>",
          "{k=i:2}"},
-        {"<dict><key>i</key><integer>42abc</integer><key>j</key><integer>x</integer></dict>",
-         "{i=i:42,j=i:0}"},
+        {"<dict><key>i</key><integer> 42\n</integer><key>j</key><integer>+7</integer>"
+         "<key>k</key><integer>-9223372036854775808</integer><key>l</key>"
+         "<integer>5000000000</integer><key>u</key><uinteger>4294967295</uinteger>"
+         "<key>r</key><real> -2.5e3 </real></dict>",
+         "{i=i:42,j=i:7,k=i:0,l=i:705032704,r=r:-2500,u=u:4294967295}"},
         {"<dict><key>b</key><boolean>Yes</boolean><key>c</key><boolean>no</boolean></dict>",
          "{b=true,c=false}"},
         {"<dict><key>d</key><date>2001-01-01T00:00:00Z</date></dict>", "{d=d:978307200}"},
+        // Dates before 1970 read back as they were written.
+        {"<dict><key>a</key><date>1969-12-31T23:59:59Z</date><key>b</key>"
+         "<date>1900-03-01T12:00:00Z</date><key>c</key><date>2024-02-29T23:59:59Z</date></dict>",
+         "{a=d:-1,b=d:-2203848000,c=d:1709251199}"},
         {"<dict>\n  <!-- a comment -->\n  <key>a</key>\n  <array>\n  </array>\n</dict>", "{a=[]}"},
     };
     for (const Case& c : cases) {
@@ -272,14 +279,110 @@ TEST(PlistTest, XmlErrors) {
         {xml("<dict><string/></dict>"), "Plist: XML dictionary key expected but not found"},
         {xml("<dict><key>a</key><number>1</number></dict>"), "Plist: XML unknown node type number"},
         {xml("<array/>"), "Plist: top level is not a dictionary"},
-        {xml("<dict><key>d</key><date>1969-12-31T23:59:59Z</date></dict>"),
-         "PlistDate::set() date invalid"},
+
         {"<plist><dict>", "Plist: XML parsed with error Start-end tags mismatch"},
         {"", "Plist: Empty plist data"},
         {xml("<dict><key>a</key>" + deepArrays + "</dict>"), "Plist: nesting too deep"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorOf(c.bytes), c.message) << c.bytes.substr(0, 80);
+    }
+}
+
+// A number or date whose whole text is not one is an error, never 0, a prefix, a clipped
+// value or some other day.
+TEST(PlistTest, XmlNumbersAndDatesAreChecked) {
+    struct Case {
+        const char* element;
+        const char* text;
+    };
+    const Case numbers[] = {
+        {"integer", "abc"},  {"integer", "12abc"},
+        {"integer", ""},     {"integer", "99999999999999999999"},
+        {"integer", "1.5"},  {"integer", "-"},
+        {"integer", "0x10"}, {"integer", "-9223372036854775809"},
+        {"uinteger", "-1"},  {"uinteger", "4294967296"},
+        {"real", "x"},       {"real", "1.5x"},
+        {"real", ""},
+    };
+    for (const Case& c : numbers) {
+        std::string body = std::string("<dict><key>a</key><") + c.element + ">" + c.text + "</" +
+                           c.element + "></dict>";
+        EXPECT_EQ(errorOf(xml(body)), std::string("Plist: XML ") + c.element +
+                                          " is not a valid number: \"" + c.text + "\"")
+            << body;
+    }
+    for (const char* date :
+         {"2024-13-01T00:00:00Z", "2024", "2023-02-29T00:00:00Z", "2024-04-31T00:00:00Z",
+          "2024-01-01T24:00:00Z", "2024-01-01T00:60:00Z", "2024-01-01 00:00:00Z",
+          "2024-01-01T00:00:00", "+024-01-01T00:00:00Z", ""}) {
+        EXPECT_EQ(errorOf(xml(std::string("<dict><key>d</key><date>") + date + "</date></dict>")),
+                  "PlistDate::set() date invalid")
+            << date;
+    }
+    // What the writer makes of any date it can write, the reader takes back.
+    for (int64_t seconds : {int64_t{-62167219200}, int64_t{-1}, int64_t{0}, int64_t{951782400},
+                            int64_t{253402300799}}) {
+        gAny value(gAnyMap{{"d", gAny(gDate{seconds})}});
+        EXPECT_EQ(describe(read(writeXmlPlistDocument(value))),
+                  "{d=d:" + std::to_string(seconds) + "}");
+    }
+    EXPECT_THROW(writeXmlPlistDocument(gAny(gAnyMap{{"d", gAny(gDate{253402300800})}})),
+                 gPlistError);
+}
+
+// XML 1.0 cannot carry NUL or most control characters: the writer refuses them instead of
+// cutting the string or writing a document other readers reject; tab and line feed survive
+// (a carriage return is allowed too, though XML reads line ends back as line feeds).
+TEST(PlistTest, XmlWriterKeepsOrRefusesEveryCharacter) {
+    gAny kept(gAnyMap{{"s", gAny(std::string("a\tb\nc\x7F\r\n"))}});
+    EXPECT_EQ(describe(read(writeXmlPlistDocument(kept))), "{s=\"a\tb\nc\x7F\n\"}");
+    struct Case {
+        gAnyMap map;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{{"s", gAny(std::string("before\0after", 12))}},
+         "Plist: XML cannot hold the control character 0x00 in a string"},
+        {{{"s", gAny(std::string("bell\x07"))}},
+         "Plist: XML cannot hold the control character 0x07 in a string"},
+        {{{"k\x1b", gAny(1)}}, "Plist: XML cannot hold the control character 0x1B in a key"},
+        {{{"list", gAny(gAnyArray{gAny(std::string("\x0c"))})}},
+         "Plist: XML cannot hold the control character 0x0C in a string"},
+    };
+    for (const Case& c : cases) {
+        try {
+            writeXmlPlistDocument(gAny(c.map));
+            ADD_FAILURE() << "written: " << c.message;
+        } catch (const gPlistError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    // The binary form holds them all.
+    gAny nul(cases[0].map);
+    EXPECT_EQ(describe(read(asText(writeBinaryPlistBytes(nul)))), describe(gAny(cases[0].map)));
+}
+
+// Text that is not ASCII goes out as UTF-16 (marker 0x6), as other readers expect; ASCII and
+// bytes that are no UTF-8 keep the ASCII marker. Keys follow the same rule.
+TEST(PlistTest, BinaryStringsTakeTheFormTheirTextNeeds) {
+    struct Case {
+        std::string text, object;
+    };
+    const Case cases[] = {
+        {"lane", "\x54lane"},
+        {"\xC3\xA9", bytesOf({0x61, 0x00, 0xE9})},
+        {"a\xD0\x96", bytesOf({0x62, 0x00, 'a', 0x04, 0x16})},
+        {"\xF0\x9F\x8E\xB3", bytesOf({0x62, 0xD8, 0x3C, 0xDF, 0xB3})}, // outside the BMP
+        {"\xFF\xFE", "\x52\xFF\xFE"},                                  // not UTF-8
+        {"\xC0\x80", "\x52\xC0\x80"},                                  // overlong
+        {"\xED\xA0\x80", "\x53\xED\xA0\x80"},                          // a surrogate
+    };
+    for (const Case& c : cases) {
+        gAny value(gAnyMap{{"s", gAny(c.text)}, {c.text, gAny(1)}});
+        std::string bytes = asText(writeBinaryPlistBytes(value));
+        EXPECT_NE(bytes.find(c.object), std::string::npos) << c.text;
+        EXPECT_EQ(describe(read(bytes)), describe(value)) << c.text;
     }
 }
 
@@ -302,14 +405,25 @@ TEST(PlistTest, BinaryReadingRules) {
     };
     const std::string dictAB = bytesOf({0xD1, 1, 2});
     const Case cases[] = {
-        // The top object is object 0, whatever the trailer says.
-        {"top field ignored",
+        // The trailer's top object is where reading starts.
+        {"top field honoured",
+         binary({"\x10\x07", bytesOf({0xD1, 2, 0}),
+                 "\x51"
+                 "a"},
+                1, 1, 1),
+         "{a=i:7}"},
+        {"UTF-16",
          binary({dictAB,
                  "\x51"
                  "a",
-                 "\x10\x07"},
-                1, 1, 2),
-         "{a=i:7}"},
+                 bytesOf({0x63, 0x04, 0x16, 0xD8, 0x3C, 0xDF, 0xB3})}),
+         "{a=\"\xD0\x96\xF0\x9F\x8E\xB3\"}"},
+        {"UTF-8 under the ASCII marker, as written before",
+         binary({dictAB,
+                 "\x51"
+                 "a",
+                 "\x52\xC3\xA9"}),
+         "{a=\"\xC3\xA9\"}"},
         {"3-byte widths",
          binary({bytesOf({0xD1, 0, 0, 1, 0, 0, 2}),
                  "\x51"
@@ -421,12 +535,32 @@ TEST(PlistTest, BinaryErrors) {
                  "a",
                  "\x05"}),
          "Plist: unknown header 5"},
-        {"utf-16",
+        {"lone surrogate",
          binary({dictAB,
                  "\x51"
                  "a",
-                 bytesOf({0x61, 0, 'a'})}),
-         "This type is not supported"},
+                 bytesOf({0x62, 0xD8, 0x3C, 0, 'a'})}),
+         "Plist: UTF-16 string with an unpaired surrogate"},
+        {"UTF-16 length",
+         binary({dictAB,
+                 "\x51"
+                 "a",
+                 bytesOf({0x6F, 0x13, 0x7F, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF})}),
+         "Out of bounds getRange"},
+        {"top outside",
+         binary({dictAB,
+                 "\x51"
+                 "a",
+                 "\x09"},
+                1, 1, 3),
+         "Plist: top object outside the object table"},
+        {"top high bytes",
+         binary({dictAB,
+                 "\x51"
+                 "a",
+                 "\x09"},
+                1, 1, uint64_t{1} << 32),
+         "Plist: top object outside the object table"},
         {"uid",
          binary({dictAB,
                  "\x51"
@@ -474,6 +608,27 @@ TEST(PlistTest, BinaryErrors) {
              return b;
          }(),
          "Out of bounds getRange"},
+        // The high halves of the 8-byte fields count as well.
+        {"object count high bytes",
+         [&] {
+             std::string b = binary({dictAB,
+                                     "\x51"
+                                     "a",
+                                     "\x09"});
+             b[b.size() - 24] = '\x01';
+             return b;
+         }(),
+         "Out of bounds getRange"},
+        {"table offset high bytes",
+         [&] {
+             std::string b = binary({dictAB,
+                                     "\x51"
+                                     "a",
+                                     "\x09"});
+             b[b.size() - 8] = '\x01';
+             return b;
+         }(),
+         "Out of bounds getRange"},
         {"short", std::string("bplist00") + std::string(20, '\0'), "Out of bounds getRange"},
         {"widths",
          binary({dictAB,
@@ -506,10 +661,12 @@ TEST(PlistTest, BinaryErrors) {
 
 const std::string kPythonFixture =
     "{blob=x:000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f20212223242526272829"
-    "2a2b2c2d2e2f303132333435363738393a3b,empty=\"\",huge=i:705032704,levels={easy={score=i:100},"
-    "hard={score=i:200}},list=[\"a\",i:1,r:2.5,[\"nested\"],{k=\"v\"}],name=\"Pinfall\","
-    "negative=i:-5,nothing=x:,off=false,on=true,ratio=r:0.29999999999999999,"
-    "shared=[\"same\",\"same\",\"same\"],small=i:7,when=d:1709210096,wide=i:70000}";
+    "2a2b2c2d2e2f303132333435363738393a3b,empty=\"\","
+    "greeting=\"\xC5\x81ukasz \xC3\xA9 \xD0\x96 \xF0\x9F\x8E\xB3\",huge=i:705032704,"
+    "levels={easy={score=i:100},hard={score=i:200}},list=[\"a\",i:1,r:2.5,[\"nested\"],"
+    "{k=\"v\"}],name=\"Pinfall\",negative=i:-5,nothing=x:,off=false,on=true,"
+    "ratio=r:0.29999999999999999,shared=[\"same\",\"same\",\"same\"],small=i:7,"
+    "when=d:1709210096,wide=i:70000,\xD1\x81\xD1\x87\xD1\x91\xD1\x82=i:3}";
 
 TEST(PlistTest, ReadsWhatPythonWrote) {
     for (const char* name : {"python_binary.plist", "python_xml.plist"}) {
