@@ -104,8 +104,7 @@ void sgStockpile::loadResources(const pugi::xml_node& cardsDeck) {
     deckPanel_.load();
     deckPanel_.setHotSpot(HS_MID);
     slotPanel_.setFile(kSlotPanelPicture);
-    slotPanel_.load();
-    slotPanel_.setHotSpot(HS_MID);
+    slotPanel_.load(); // the default hot spot, the centre, like the cards on it
     layOut();
 }
 
@@ -237,6 +236,10 @@ void sgStockpile::flySlotToStockpile(sgSlot& slot) {
             completion();
         }
         return;
+    }
+    // A selected slot card going back on the pile could otherwise still be matched from there.
+    if (std::find(slot.cards.begin(), slot.cards.end(), deck_->selected()) != slot.cards.end()) {
+        deck_->deselect();
     }
     sgFlyProperty flight = slot.property;
     flight.delayMin = 0.0f;
