@@ -435,9 +435,11 @@ bool gGame::addLanguageData(const std::string& resourceListName) {
 int32_t gGame::loadingTask(TAM::TC_LOADER& loader) {
     loader.setProgress(10);
     if (!load()) {
+        std::cerr << "pinfall: the game data could not be loaded\n";
         return -112;
     }
     if (!preloadWindows()) {
+        std::cerr << "pinfall: the menu windows could not be prepared\n";
         return -112;
     }
     startScene();
@@ -458,8 +460,8 @@ bool gGame::load() {
     if (!openChecked(kFontsFile, document)) {
         return false;
     }
-    if (fontList()->loadFonts(document.document_element().child("fonts")) <= 0 &&
-        fontList()->size() == 0) {
+    if (fontList()->loadFonts(document.child("fonts")) <= 0 && fontList()->size() == 0) {
+        std::cerr << "pinfall: no font in " << kFontsFile << "\n";
         return false;
     }
     if (!openChecked(kStringsFile, document)) {
@@ -470,7 +472,7 @@ bool gGame::load() {
     if (!openChecked(kSoundFile, document)) {
         return false;
     }
-    soundManager()->loadSounds(document.document_element().child("sound"));
+    soundManager()->loadSounds(document.child("sound"));
     soundManager()->openGroup("music");
     soundManager()->openGroup("sounds");
 
@@ -520,6 +522,7 @@ bool gGame::load() {
     cursor_->readXml(cursorNode ? cursorNode : document.document_element());
 
     if (!windows()->loadWindowSet(stringOf(edition_, "scenes"))) {
+        std::cerr << "pinfall: no window set " << stringOf(edition_, "scenes") << "\n";
         return false;
     }
     for (TAM::G_WINDOW* window : windows()->registered()) {

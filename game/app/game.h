@@ -170,6 +170,8 @@ public:
     // The loading task: 1, or -112 when a step failed.
     int32_t loadingTask(TAM::TC_LOADER& loader);
     bool load();
+    // Makes the gameplay scene with its HUD (the last step of load).
+    void createScene();
     bool preloadWindows();
     void startScene();
     void showTitle();
@@ -296,7 +298,6 @@ private:
     // A file of the game's data, checked: the damaged-file box and exit -1 when it is missing.
     bool openChecked(const std::string& name, pugi::xml_document& document);
     bool readBorders();
-    void createScene();
     void showNextTrophy();
     void releaseBorders();
     static void onCounterChanged(void* self, const std::string& key, TAM::gAny& value);

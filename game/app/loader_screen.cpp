@@ -91,10 +91,9 @@ void G_LOADER_SCREEN::read(const pugi::xml_node& root) {
             backdropTexture_ = TAM::g_render->createTexture(2, 2);
             uint32_t pixels[4] = {color.argb, color.argb, color.argb, color.argb};
             TAM::g_render->fillTexture(backdropTexture_, pixels);
-        } else {
-            // Without a renderer (tests) the backdrop still exists, drawing nothing.
-            backdropTexture_ = TAM::defaultTexture();
         }
+        // Without a renderer (tests, tools) the backdrop still exists and draws nothing.
+        hasBackdrop_ = true;
         backdrop_.setTexture(backdropTexture_);
         backdrop_.setSize(kLogicalWidth, kLogicalHeight);
         backdrop_.setHotSpot(4);

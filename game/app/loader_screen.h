@@ -3,6 +3,7 @@
 // looping animation, under a stack of splash pictures that fade away one after the other (a
 // click skips the current one); the loading itself runs on the worker thread of TC_LOADER.
 // Described by "data/share/main/other screen_loading.xml".
+#include "engine/core/base.h"
 #include "engine/graphics/animation.h"
 #include "engine/graphics/bots.h"
 #include "engine/graphics/sprite.h"
@@ -45,7 +46,7 @@ public:
     float timePerSplash() const { return timePerSplash_; }
     size_t splashCount() const { return splashes_.size(); }
     size_t splashIndex() const { return splashIndex_; }
-    bool hasBackdrop() const { return backdropTexture_ != nullptr; }
+    bool hasBackdrop() const { return hasBackdrop_; }
     // The current colour of splash i (its fade).
     TAM::TS_COLOR splashColor(size_t i) const { return splashes_[i]->color; }
 
@@ -68,11 +69,12 @@ private:
     float timePerSplash_ = 2.0f;
     TAM::G_SPRITE backdrop_;
     TAM::TS_TEXTURE* backdropTexture_ = nullptr;
+    bool hasBackdrop_ = false;
     std::vector<std::unique_ptr<Splash>> splashes_;
     bool finished_ = false;
     size_t splashIndex_ = 0;
     float splashTimer_ = 0.0f;
-    TAM::gBotList effects_;
+    TAM::gObjectList effects_;
     TAM::gWindowManager* windows_ = nullptr;
 };
 
