@@ -266,16 +266,22 @@ bool gGame::openChecked(const std::string& name, pugi::xml_document& document) {
     return true;
 }
 
-TAM::gWindowManager* gGame::windows() const {
-    return windowRegistry();
+TAM::gWindowManager& gGame::windows() {
+    return *windowRegistry();
 }
-gLevelCatalogue* gGame::catalogue() const {
-    return levelCatalogue();
+gLevelCatalogue& gGame::catalogue() {
+    return *levelCatalogue();
+}
+const gLevelCatalogue& gGame::catalogue() const {
+    return *levelCatalogue();
+}
+TAM::gFontList* gGame::fonts() const {
+    return fontList();
 }
 gTrophyManager* gGame::trophies() const {
     return trophyManager();
 }
-TAM::gStringTable* gGame::strings() const {
+const TAM::gStringTable* gGame::strings() const {
     return stringTable();
 }
 TAM::TC_SOUND_MANAGER* gGame::sounds() const {
@@ -443,7 +449,7 @@ int32_t gGame::loadingTask(TAM::TC_LOADER& loader) {
         return -112;
     }
     startScene();
-    windows()->refreshAll();
+    windows().refreshAll();
     showTitle();
     loader.setProgress(100);
     return 1;
@@ -483,7 +489,7 @@ bool gGame::load() {
 
     std::string missing;
     std::string password = dataFolders_ != nullptr ? dataFolders_->password() : std::string();
-    if (!catalogue()->loadPacks(*repository, password, &missing)) {
+    if (!catalogue().loadPacks(*repository, password, &missing)) {
         reportDataFileFailure(missing);
         return false;
     }
@@ -521,11 +527,11 @@ bool gGame::load() {
     pugi::xml_node cursorNode = document.document_element().child("cursor");
     cursor_->readXml(cursorNode ? cursorNode : document.document_element());
 
-    if (!windows()->loadWindowSet(stringOf(edition_, "scenes"))) {
+    if (!windows().loadWindowSet(stringOf(edition_, "scenes"))) {
         std::cerr << "pinfall: no window set " << stringOf(edition_, "scenes") << "\n";
         return false;
     }
-    for (TAM::G_WINDOW* window : windows()->registered()) {
+    for (TAM::G_WINDOW* window : windows().registered()) {
         window->setSoundPlayer(&gGame::clickSound);
     }
     createScene();
@@ -562,7 +568,7 @@ bool gGame::preloadWindows() {
     if (cursor_) {
         cursor_->load();
     }
-    TAM::gWindowManager* registry = windows();
+    TAM::gWindowManager* registry = &windows();
     for (TAM::G_WINDOW* window : registry->registered()) {
         if (!window->isShown()) {
             window->detach(false);
@@ -578,12 +584,12 @@ bool gGame::preloadWindows() {
 void gGame::startScene() {
     // The scene and the tutorial prepare themselves when they are made; the pack list is
     // attached here so that its pages are ready before the first click on Play.
-    windows()->attach("packs");
+    windows().attach("packs");
 }
 
 void gGame::showTitle() {
     for (const char* name : {"window_background", "title", "title_top", "title_logo"}) {
-        windows()->show(name, false);
+        windows().show(name, false);
     }
 }
 
@@ -633,9 +639,9 @@ void gGame::setCurrentPlayer(gPlayer_Solitaire* p) {
         events->raise(id);
     }
     if (p != nullptr) {
-        trophies()->checkAllTrophies(p, *catalogue());
+        trophies()->checkAllTrophies(p, catalogue());
     }
-    windows()->refresh("title_top");
+    windows().refresh("title_top");
     savePlayers();
     saveSettings();
 }
@@ -693,7 +699,7 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
     if (!gameplay_) {
         return false;
     }
-    gLevelCatalogue* levels = catalogue();
+    gLevelCatalogue* levels = &catalogue();
     levels->setCurrentLevelIndex(levelIndex);
     if (!packName.empty()) {
         levels->setCurrentPackName(packName);
@@ -709,7 +715,7 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
     if (!gameplay_->loadLevel(pack->folder() + " " + *file)) {
         return false;
     }
-    TAM::gWindowManager* registry = windows();
+    TAM::gWindowManager* registry = &windows();
     std::vector<TAM::G_WINDOW*> shown = registry->stack();
     for (TAM::G_WINDOW* window : shown) {
         registry->hide(window->name(), false);
@@ -752,7 +758,7 @@ const gShopItem* gGame::shopItem(const std::string& name) const {
 
 void gGame::showNextTrophy() {
     std::deque<gTrophy*>& queue = trophies()->earnedQueue();
-    TAM::gWindowManager* registry = windows();
+    TAM::gWindowManager* registry = &windows();
     if (queue.empty() || registry->isShown("trophy_get")) {
         return;
     }
@@ -775,7 +781,7 @@ void gGame::update() {
     if (gameplay_) {
         gameplay_->update();
     }
-    windows()->update();
+    windows().update();
     hub()->dispatchPending();
     showNextTrophy();
 }
@@ -784,7 +790,7 @@ void gGame::render() {
     if (gameplay_) {
         gameplay_->draw();
     }
-    windows()->render();
+    windows().render();
     if (cursor_ && cursorEnabled_ && TAM::g_mousePosition != nullptr) {
         if (cursor_->transform != nullptr) {
             cursor_->transform->position.x = TAM::g_mousePosition->x;
@@ -798,21 +804,21 @@ void gGame::keyDown(int32_t code) {
     if (gameplay_) {
         gameplay_->press(code);
     }
-    windows()->keyDown(code);
+    windows().keyDown(code);
 }
 
 void gGame::keyUp(int32_t code) {
     if (gameplay_) {
         gameplay_->release(code);
     }
-    windows()->keyUp(code);
+    windows().keyUp(code);
 }
 
 void gGame::mouseMove() {
     if (gameplay_) {
         gameplay_->pointerMoved();
     }
-    windows()->mouseMove();
+    windows().mouseMove();
 }
 
 void gGame::drawScreenBorders() {
@@ -940,7 +946,7 @@ void gGame::releaseGame() {
     if (g_currentPlayer != nullptr) {
         g_currentPlayer->releaseFacesImage();
     }
-    TAM::gWindowManager* registry = windows();
+    TAM::gWindowManager* registry = &windows();
     registry->hideAll();
     registry->detachAll(true);
     fontList()->clear();
@@ -979,25 +985,25 @@ bool gGame::passedTutorial() const {
 }
 
 int32_t gGame::currentPackIndex() const {
-    return catalogue()->currentPackIndex();
+    return catalogue().currentPackIndex();
 }
 
 int32_t gGame::currentLevelIndex() const {
-    return catalogue()->currentLevelIndex();
+    return catalogue().currentLevelIndex();
 }
 
 int32_t gGame::currentPackLevelCount() const {
-    const gPackDescription* pack = catalogue()->currentPack();
+    const gPackDescription* pack = catalogue().currentPack();
     return pack ? pack->levelCount() : 0;
 }
 
 std::u16string gGame::currentPackName() const {
-    const gPackDescription* pack = catalogue()->currentPack();
+    const gPackDescription* pack = catalogue().currentPack();
     return pack ? localText(pack->name()) : std::u16string();
 }
 
 std::vector<int32_t>* gGame::currentLevelRecord() {
-    gLevelInfo* record = catalogue()->currentLevelRecord(g_currentPlayer);
+    gLevelInfo* record = catalogue().currentLevelRecord(g_currentPlayer);
     return record ? &record->progress : nullptr;
 }
 
@@ -1007,7 +1013,7 @@ bool gGame::bowlingEdition() const {
 
 void gGame::levelWon() {
     if (g_currentPlayer != nullptr) {
-        catalogue()->levelWon(g_currentPlayer);
+        catalogue().levelWon(g_currentPlayer);
     }
 }
 
@@ -1016,11 +1022,11 @@ int32_t gGame::perfectPacks(int32_t minimum, int32_t difficulty) const {
 }
 
 bool gGame::allPacksReached(int32_t difficulty) const {
-    return catalogue()->allPacksReached(g_currentPlayer, difficulty);
+    return catalogue().allPacksReached(g_currentPlayer, difficulty);
 }
 
 void gGame::showScoreResult(int32_t result, int32_t specials, std::function<void()> onClosed) {
-    TAM::gWindowManager* registry = windows();
+    TAM::gWindowManager* registry = &windows();
     auto* sink = dynamic_cast<sgScoreNoticeSink*>(registry->find("gameplay_score"));
     if (sink == nullptr) {
         // No notice window: the frame goes on as if it had closed.
@@ -1034,7 +1040,7 @@ void gGame::showScoreResult(int32_t result, int32_t specials, std::function<void
 }
 
 void gGame::showScoreMessage(const std::u16string& text) {
-    TAM::gWindowManager* registry = windows();
+    TAM::gWindowManager* registry = &windows();
     if (auto* sink = dynamic_cast<sgScoreNoticeSink*>(registry->find("gameplay_score"))) {
         sink->addMessage(text);
         registry->queue("gameplay_score", false);
@@ -1043,7 +1049,7 @@ void gGame::showScoreMessage(const std::u16string& text) {
 
 void gGame::showFinish(int32_t result, int32_t specials, const std::u16string& rollText,
                        const std::u16string& recordText, bool hasRecord) {
-    TAM::gWindowManager* registry = windows();
+    TAM::gWindowManager* registry = &windows();
     if (auto* sink = dynamic_cast<sgFinishPanelSink*>(registry->find("gameplay_finish"))) {
         sink->setFinish(result, specials, rollText, recordText, hasRecord);
     }
@@ -1051,11 +1057,11 @@ void gGame::showFinish(int32_t result, int32_t specials, const std::u16string& r
 }
 
 void gGame::openWindow(const std::string& name) {
-    windows()->show(name, false);
+    windows().show(name, false);
 }
 
 void gGame::closeWindow(const std::string& name) {
-    windows()->hide(name, false);
+    windows().hide(name, false);
 }
 
 void gGame::goToMainMenu() {

@@ -233,10 +233,13 @@ public:
     const std::string& saveFolder() const { return saveFolder_; }
     gScreenBars bars() const { return bars_; }
     sgCardSheet& cardLook() { return cardLook_; }
-    TAM::gWindowManager* windows() const;
-    gLevelCatalogue* catalogue() const;
+    // References and const forms as the screens' host interfaces have them.
+    TAM::gWindowManager& windows();
+    gLevelCatalogue& catalogue();
+    const gLevelCatalogue& catalogue() const;
     gTrophyManager* trophies() const;
-    TAM::gStringTable* strings() const;
+    const TAM::gStringTable* strings() const;
+    TAM::gFontList* fonts() const;
     TAM::TC_SOUND_MANAGER* sounds() const;
     TAM::gEventHub* hub() const;
     // The click sound given to every window: plays the name from "sounds".
