@@ -31,6 +31,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace game {
 
@@ -60,6 +63,12 @@ void defaultDataFileFailure(const std::string& resourceName) {
 }
 
 gGame::DataFileFailure g_dataFileFailure = &defaultDataFileFailure;
+
+// A missing file found by the loading thread is reported by the main thread, which owns the
+// window the box belongs to.
+std::mutex g_failureLock;
+std::string g_failedFile;
+std::thread::id g_mainThread;
 
 const TAM::gAnyMap* mapOf(const TAM::gAny& value) {
     return value.as<TAM::gAnyMap>();
@@ -138,6 +147,7 @@ bool createSingletons(gGameWiring wiring) {
     g_singletons.hub->addListener(g_singletons.game.get());
     g_currentPlayer = nullptr;
     g_applicationState = 0;
+    g_mainThread = std::this_thread::get_id();
     return true;
 }
 
@@ -251,7 +261,25 @@ void gGame::setDataFileFailure(DataFileFailure failure) {
 }
 
 void gGame::reportDataFileFailure(const std::string& resourceName) {
+    if (std::this_thread::get_id() != g_mainThread) {
+        std::lock_guard<std::mutex> hold(g_failureLock);
+        if (g_failedFile.empty()) {
+            g_failedFile = resourceName.empty() ? std::string("?") : resourceName;
+        }
+        return;
+    }
     g_dataFileFailure(resourceName);
+}
+
+void gGame::reportPendingDataFileFailure() {
+    std::string name;
+    {
+        std::lock_guard<std::mutex> hold(g_failureLock);
+        name = std::exchange(g_failedFile, {});
+    }
+    if (!name.empty()) {
+        g_dataFileFailure(name);
+    }
 }
 
 bool gGame::openChecked(const std::string& name, pugi::xml_document& document) {

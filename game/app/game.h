@@ -251,7 +251,10 @@ public:
     // What a missing game data file does: by default its message box, then exit code -1.
     using DataFileFailure = void (*)(const std::string& resourceName);
     static void setDataFileFailure(DataFileFailure failure);
+    // On the main thread at once; on the loading thread the name is kept for the main thread,
+    // which calls reportPendingDataFileFailure once the task has ended.
     static void reportDataFileFailure(const std::string& resourceName);
+    static void reportPendingDataFileFailure();
 
     // ---- gOptionsListener.
     void onSoundVolume() override;

@@ -124,6 +124,8 @@ int32_t onInit(int32_t) {
 void finishLoading() {
     MainState& s = state();
     int32_t result = s.loader->result();
+    // A missing data file the loading thread met: its box, then the end of the program.
+    gGame::reportPendingDataFileFailure();
     s.loader->detach();
     s.loader.reset();
     if (result < 0) {
