@@ -130,6 +130,49 @@ TEST_F(GlRenderTest, APngsTexelsArriveUnchanged) {
     render->endFrame();
 }
 
+// Frames clear only the colour; the depth buffer is cleared by the first draw that tests depth,
+// so a frame never sees the depth of the one before.
+TEST_F(GlRenderTest, DepthIsFreshInEveryFrameThatTestsIt) {
+    auto depthQuad = [&](float z, uint32_t color) {
+        TS_VERTEX v[4];
+        const float xs[4] = {400, 440, 440, 400};
+        const float ys[4] = {400, 400, 440, 440};
+        for (int i = 0; i < 4; ++i) {
+            v[i].x = xs[i];
+            v[i].y = ys[i];
+            v[i].z = z;
+            v[i].color = color;
+        }
+        ASSERT_EQ(render->draw(v, nullptr, kOpaque | RS_DEPTH, 4, kQuadIndices, 6), 1);
+    };
+    ASSERT_EQ(render->beginFrame(), 1);
+    depthQuad(0.0f, 0xFF00FF00u);
+    ASSERT_EQ(render->endFrame(), 1);
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(0, 0, 50, 50, 0xFF0000FFu, kOpaque); // a draw without depth comes first
+    depthQuad(-50.0f, 0xFFFF0000u);           // behind where last frame's quad stood
+    EXPECT_EQ(pixel(420, 420) & 0xFFFFFF, 0xFF0000u);
+    depthQuad(-100.0f, 0xFFFFFF00u); // behind this frame's: hidden
+    EXPECT_EQ(pixel(420, 420) & 0xFFFFFF, 0xFF0000u);
+    render->endFrame();
+}
+
+// More batches in a frame than the stream buffer holds: it is orphaned and filled again
+// without disturbing what was drawn before.
+TEST_F(GlRenderTest, AFrameLargerThanTheStreamBufferDrawsWhole) {
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(10, 10, 20, 20, 0xFFFF0000u, kOpaque);
+    // 24 full batches of 8192 vertices, about 8 MB, off the picture.
+    for (int i = 0; i < 24 * 2048; ++i) {
+        quad(-100, -100, 10, 10, 0xFF00FF00u, kOpaque);
+    }
+    quad(40, 10, 20, 20, 0xFF0000FFu, kOpaque);
+    EXPECT_EQ(pixel(20, 20) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixel(50, 20) & 0xFFFFFF, 0x0000FFu);
+    render->endFrame();
+    EXPECT_GE(render->lastFrameStats().drawCalls, 25);
+}
+
 TEST_F(GlRenderTest, StretchedFullScreenLetterboxesThePicture) {
     platform::Size desktop = platform::current().desktopSize();
     if (desktop.width != 1920 || desktop.height != 1080) {
