@@ -3,6 +3,7 @@
 #include "engine/gui/image_panel.h"
 #include "engine/gui/label.h"
 #include "engine/gui/layout_loader.h"
+#include "engine/player/player.h"
 #include "engine/resources/repository.h"
 #include "engine/service/input.h"
 
@@ -128,6 +129,12 @@ void sgTileItem::paintEnabledState() {
     if (!gui) {
         return;
     }
+    if (TAM::TC_GUI_OBJECT* open = gui->find(kShownWhenEnabled)) {
+        open->setVisible(enabled_);
+    }
+    if (TAM::TC_GUI_OBJECT* closed = gui->find(kShownWhenDisabled)) {
+        closed->setVisible(!enabled_);
+    }
     forEachWidget(gui->root(), [this](TAM::TC_GUI_OBJECT& widget) {
         if (widget.type != TAM::GUI_TYPE_IMAGE) {
             return;
@@ -145,6 +152,21 @@ void sgTileItem::paintEnabledState() {
             bool dim = !enabled_ && !swapped &&
                        image.textureName().find(kLockedSuffix) == std::string::npos;
             image.quad()->setColor(dim ? TAM::TS_COLOR(kDimmed) : TAM::TS_COLOR());
+        }
+    });
+}
+
+void sgTileItem::translate(const std::function<std::u16string(const std::string&)>& text) {
+    if (!gui || !text) {
+        return;
+    }
+    forEachWidget(gui->root(), [&text](TAM::TC_GUI_OBJECT& widget) {
+        if (widget.type != TAM::GUI_TYPE_WLABEL) {
+            return;
+        }
+        auto& label = static_cast<TAM::TC_GUI_WLABEL&>(widget);
+        if (!label.text().empty()) {
+            label.setText(text(TAM::utf16ToUtf8(label.text())));
         }
     });
 }

@@ -7,12 +7,18 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace game {
 
 class sgTileItem : public TAM::G_PAGES_ITEM {
 public:
+    // A layout may hold two looks of the tile: the widget with this id (and its children) is
+    // shown while the tile is enabled, the other while it is not.
+    enum : int32_t { kShownWhenEnabled = 90, kShownWhenDisabled = 91 };
+
     sgTileItem(int32_t index, const pugi::xml_node& element);
 
     int32_t width() override { return width_; }
@@ -38,6 +44,9 @@ public:
     // The text of a wide label of the layout (nothing when there is no such label).
     void setLabel(int32_t id, const std::u16string& text);
     std::u16string label(int32_t id) const;
+
+    // Every wide label's layout text is a key of the string table: replaced by its text.
+    void translate(const std::function<std::u16string(const std::string&)>& text);
 
 private:
     void paintEnabledState();

@@ -63,14 +63,20 @@ gLevel_Item::gLevel_Item(int32_t itemIndex, const pugi::xml_node& element, gPage
         spaces_ = TAM::gui_values::utf16FromUtf8(spaces.as_string());
         ownSpaces_ = true;
     }
-    setLabel(2, decimal(itemIndex + 1));
+    setNumber();
+}
+
+void gLevel_Item::setNumber() {
+    // The closed look of the tile carries the number too.
+    setLabel(2, decimal(index + 1));
+    setLabel(15, decimal(index + 1));
 }
 
 void gLevel_Item::applyExample(const pugi::xml_node& example) {
     if (!ownLayout_) {
         if (pugi::xml_node layout = example.child("GUI")) {
             loadGui(layout);
-            setLabel(2, decimal(index + 1));
+            setNumber();
         }
     }
     if (!ownSize_) {
@@ -102,6 +108,11 @@ void gLevel_Item::refreshState() {
 gPages_Level::gPages_Level(const gPackDescription& pack, sgScreenHost& host)
     : pack_(pack), host_(host) {
     load(pack.levelsSettings());
+    for (size_t i = 0; i < itemCount(); ++i) {
+        auto* tile = static_cast<gLevel_Item*>(item(i));
+        tile->translate([&host](const std::string& key) { return host.text(key); });
+        tile->setNumber();
+    }
     pugi::xml_node settings = pack.levelsSettings();
     if (settings.attribute("pos_x") && settings.attribute("pos_y")) {
         setPosition(settings.attribute("pos_x").as_float(), settings.attribute("pos_y").as_float());

@@ -30,6 +30,8 @@ public:
     void refreshState();
 
     const std::u16string& spaces() const { return spaces_; }
+    // The frame number in the tile's labels.
+    void setNumber();
 
 private:
     gPages_Level& pages_;

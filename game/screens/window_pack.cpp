@@ -45,12 +45,7 @@ void gPages_Pack::rebuild(sgScreenHost& host) {
             if (const gPackDescription* pack = catalogue.pack(i)) {
                 auto* item = new gPagesPack_Item(i, *pack);
                 // The tiles' labels are translated as every window's are.
-                for (int32_t id : {2, 3}) {
-                    std::u16string key = item->label(id);
-                    if (!key.empty()) {
-                        item->setLabel(id, host.text(std::string(key.begin(), key.end())));
-                    }
-                }
+                item->translate([&host](const std::string& key) { return host.text(key); });
                 addItem(item);
             }
         }

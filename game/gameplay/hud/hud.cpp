@@ -3,6 +3,7 @@
 #include "engine/gui/image_panel.h"
 #include "engine/gui/label.h"
 #include "engine/gui/xml_values.h"
+#include "engine/player/player.h"
 #include "game/gameplay/card.h"
 #include "game/gameplay/signals.h"
 
@@ -344,14 +345,29 @@ void sgHUD_Multipler::showValue(const std::string& name, const TAM::gAny& value)
 
 // --- the factory ---------------------------------------------------------------------------
 
-TAM::G_WINDOW* createHudWindow(const pugi::xml_document& document,
-                               const sgHudEnvironment& environment) {
-    pugi::xml_node root = document.document_element();
-    std::string_view type = root.attribute("_type").as_string();
-    std::string_view name = root.attribute("_name").as_string();
-    if (type.empty() || name.empty()) {
-        return nullptr;
+void translateLabels(TAM::G_WINDOW& window,
+                     const std::function<std::u16string(const std::string&)>& translate) {
+    if (!translate) {
+        return;
     }
+    std::function<void(TAM::TC_GUI_OBJECT&)> walk = [&](TAM::TC_GUI_OBJECT& widget) {
+        for (TAM::TC_GUI_OBJECT* child : widget.children) {
+            if (child->type == TAM::GUI_TYPE_WLABEL) {
+                auto* label = static_cast<TAM::TC_GUI_WLABEL*>(child);
+                if (!label->text().empty()) {
+                    label->setText(translate(TAM::utf16ToUtf8(label->text())));
+                }
+            }
+            walk(*child);
+        }
+    };
+    walk(window.gui().root());
+}
+
+namespace {
+
+TAM::G_WINDOW* makeHudWindow(const pugi::xml_node& root, const sgHudEnvironment& environment) {
+    std::string_view type = root.attribute("_type").as_string();
     if (type == "SG_HUD_BASE") {
         return new sgHUD_Base(root, environment);
     }
@@ -365,6 +381,23 @@ TAM::G_WINDOW* createHudWindow(const pugi::xml_document& document,
         return new sgHUD_ButtonWithLabel(root, environment);
     }
     return nullptr;
+}
+
+} // namespace
+
+TAM::G_WINDOW* createHudWindow(const pugi::xml_document& document,
+                               const sgHudEnvironment& environment) {
+    pugi::xml_node root = document.document_element();
+    std::string_view type = root.attribute("_type").as_string();
+    std::string_view name = root.attribute("_name").as_string();
+    if (type.empty() || name.empty()) {
+        return nullptr;
+    }
+    TAM::G_WINDOW* window = makeHudWindow(root, environment);
+    if (window != nullptr) {
+        translateLabels(*window, environment.translate);
+    }
+    return window;
 }
 
 TAM::gWindowManager::Factory makeHudFactory(const sgHudEnvironment& environment) {

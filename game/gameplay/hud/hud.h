@@ -41,6 +41,9 @@ struct sgHudEnvironment {
     const TAM::gFontList* fonts = nullptr;
     // Plays a click sound by name (the group "sounds").
     TAM::G_WINDOW::SoundPlayer sound = nullptr;
+    // The localized text of a key: the wide labels' layout texts are keys, translated when a
+    // window is made. Empty: the texts stay as they are.
+    std::function<std::u16string(const std::string&)> translate;
 };
 
 struct sgHudLink {
@@ -179,6 +182,9 @@ TAM::gWindowManager::Factory makeHudFactory(const sgHudEnvironment& environment)
 // the list cannot be read).
 std::unique_ptr<TAM::gWindowManager> makeHud(const sgHudEnvironment& environment,
                                              const std::string& windowList = kHudWindowList);
+// Replaces the text of every wide label of the window by the translation of that text.
+void translateLabels(TAM::G_WINDOW& window,
+                     const std::function<std::u16string(const std::string&)>& translate);
 // Gives every HUD window of the manager the gameplay's values as its value source.
 void setHudValueSource(TAM::gWindowManager& hud, const TAM::gAnyDict* values);
 
