@@ -412,6 +412,13 @@ TEST_F(ScreensTest, FinishPanelFillsItsFormatsAndSendsItsCommandsInOrder) {
         EXPECT_FALSE(panel->isShown());
         EXPECT_FALSE(panel->isAttached());
     }
+    // Shown without a record: the number, no marks, no format left unfilled.
+    manager->queue("gameplay_finish", false);
+    settle();
+    EXPECT_EQ(text(*panel, 5), u"Frame 2");
+    EXPECT_EQ(text(*panel, 7), u"Best: ");
+    panel->onCommand(SG_FINISH_PANEL::RESTART);
+    settle();
     // Text longer than a label takes is cut at 255 characters.
     manager->queue("gameplay_finish", false);
     panel->setLevelInfo(std::u16string(400, u'X'), u"");
