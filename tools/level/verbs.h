@@ -1,0 +1,14 @@
+#pragma once
+// The verbs of pinfall-level, one per file. Each takes the arguments after its own name and
+// answers the process's exit code.
+#include <string>
+#include <vector>
+
+namespace level_tool {
+
+using Arguments = std::vector<std::string>;
+
+// pinfall-level check FILE...
+int runCheck(const Arguments& arguments);
+
+} // namespace level_tool
