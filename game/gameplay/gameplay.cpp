@@ -324,7 +324,11 @@ void sgGameplay::pause() {
 }
 
 void sgGameplay::resume() {
-    --pauseCount;
+    // Restart, next level and leaving a level resume whether or not anything paused: the
+    // count never goes below 0, or the next pause would not stop play.
+    if (pauseCount > 0) {
+        --pauseCount;
+    }
     if (pauseCount < 1) {
         host_.closeWindow("gameplay_pause");
         if (sgTutorialLink* tutorial = host_.tutorial()) {

@@ -299,6 +299,11 @@ TEST_F(GameplayScript, PausesNestAndLevelEventsLeaveTheLevel) {
     run({"event level_resume"});
     EXPECT_EQ(scene().pauseCount, 0);
     EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
+    // A resume with nothing paused does not bank a pause.
+    run({"event level_resume", "event level_pause"});
+    EXPECT_EQ(scene().pauseCount, 1);
+    EXPECT_FALSE(has(run({"press 2"}), "\"cards_matched\""));
+    run({"event level_resume"});
 
     // Not the last level of the pack: the board clears away, then the next level starts.
     std::string next = run({"event level_next_level", "wait"});
