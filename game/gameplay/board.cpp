@@ -60,6 +60,12 @@ bool sgBoard::loadLevel(const sgLevelData& level, const gAnyDict* player) {
     player_ = player;
     stockpile_.setPlayer(player);
     stockpile_.clear();
+    // Flights of the last level die with its cards: what waited for them goes too.
+    dealCallback = nullptr;
+    clearCallback = nullptr;
+    stockpile_.finalCallback = nullptr;
+    stockpile_.abyss.completion = nullptr;
+    stockpile_.abyss.cards.clear();
     deck_.reset();
     cards_.clear();
 
@@ -84,6 +90,8 @@ bool sgBoard::loadLevel(const sgLevelData& level, const gAnyDict* player) {
     dealIn(0);
     active = true;
     baseline = 0;
+    // A new level has all its pins standing; without this the last pin of the next level
+    // after a cleared one would never end the frame.
     allSpecials = false;
     if (context_.hub != nullptr) {
         context_.hub->raise(SIGNAL_LEVEL_STARTED, true);

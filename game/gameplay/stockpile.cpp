@@ -238,6 +238,10 @@ void sgStockpile::flySlotToStockpile(sgSlot& slot) {
         }
         return;
     }
+    // A selected slot card going back on the pile could otherwise still be matched from there.
+    if (std::find(slot.cards.begin(), slot.cards.end(), deck_->selected()) != slot.cards.end()) {
+        deck_->deselect();
+    }
     sgFlyProperty flight = slot.property;
     flight.delayMin = 0.0f;
     flight.delayMax = 0.0f;

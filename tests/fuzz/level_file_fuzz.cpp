@@ -1,15 +1,18 @@
-// A level file of any bytes, read as the game reads it and, when it is accepted, built into a
-// board that deals in, takes presses on every card and clears away. Cycles, dangling ids, huge
-// counts and missing attributes must end in a refusal or a board, never a crash or a hang.
+// A level file of any bytes, checked as pinfall-level check does, read as the game reads it
+// and, when it is accepted, built into a board that deals in, takes presses on every card and
+// clears away. Cycles, dangling ids, huge counts and missing attributes must end in a refusal
+// or a board, never a crash or a hang.
 #include "engine/core/events.h"
 #include "engine/service/timer.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/clock.h"
+#include "tools/level/level_check.h"
 
 #include <pugixml.hpp>
 
 #include <cstdint>
 #include <iostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return new World();
     }();
     TAM::g_frameDelta = 1.0f / 30.0f;
+    level_tool::checkText(std::string(reinterpret_cast<const char*>(data), size));
     pugi::xml_document document;
     if (!document.load_buffer(data, size)) {
         return 0;

@@ -248,8 +248,8 @@ void Checker::checkSettings(const pugi::xml_node& root) {
     if (decrease <= 0.0) {
         warning(at, "time_decrease is not positive: the multiplier never grows");
     } else if (reduction > 0.0) {
-        // gain(k) = decrease - (k - 1) * reduction
-        double k = std::floor(decrease / reduction) + 1.0;
+        // gain(k) = decrease - (k - 1) * reduction is 0 or below from k = decrease / reduction + 1.
+        double k = std::ceil(decrease / reduction - 1e-9) + 1.0;
         std::ostringstream text;
         text << "the charge an action adds falls to 0 or below at multiplier " << k
              << " (time_decrease " << decrease << ", time_reduction " << reduction

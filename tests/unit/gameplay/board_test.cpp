@@ -301,6 +301,38 @@ TEST_F(BoardTest, ReshuffleKeepsRemovedCardsAwayAndAssignedValues) {
     EXPECT_TRUE(board->cardById(2)->showsFace());
 }
 
+TEST_F(BoardTest, NextLevelAfterAClearedOneEndsOnItsLastPin) {
+    SignalLog log(hub);
+    const char* onePin = R"(<level><card id="1" x="100" y="100" assignedValue="0" isSpecial="1"/>
+        <card id="2" x="300" y="100" assignedValue="13"/></level>)";
+    for (int level = 0; level < 2; ++level) {
+        ASSERT_TRUE(load(onePin));
+        settle();
+        click(board->cardById(1));
+        ASSERT_TRUE(click(board->cardById(2)));
+        settle();
+        EXPECT_EQ(log.count(SIGNAL_ALL_SPECIALS_COLLECTED), static_cast<size_t>(level + 1));
+        EXPECT_EQ(board->rolls, (std::vector<int32_t>{1}));
+    }
+}
+
+TEST_F(BoardTest, ASelectedSlotCardGoingBackIsNoLongerSelected) {
+    ASSERT_TRUE(load(R"(<level numberOfCardsInStockPile="1"/>)"));
+    settle();
+    sgStockpile& area = board->stockpile();
+    area.pressDeckArea();
+    settle();
+    sgCard* slotCard = area.slots[0].cards.back();
+    click(slotCard);
+    ASSERT_EQ(board->deck().selected(), slotCard);
+    area.pressDeckArea(); // the empty stockpile: the roll ends
+    EXPECT_TRUE(area.returnSlots());
+    settle();
+    EXPECT_EQ(board->deck().selected(), nullptr);
+    EXPECT_FALSE(slotCard->live.selected);
+    EXPECT_EQ(area.stockpile.back(), slotCard);
+}
+
 TEST_F(BoardTest, ASeedReplaysTheSameDeal) {
     auto values = [&] {
         load(R"(<level numberOfCardsInStockPile="10" numberOfBonusCards="1">

@@ -111,6 +111,12 @@ TEST(LevelCheck, SettingsWarnWhereTheMultiplierStopsGrowing) {
     EXPECT_NE(problems[0].message.find("at multiplier 9"), std::string::npos)
         << problems[0].message;
     problems = checkText(R"(<settings><gameprocess>
+      <multipler time_reduction="1.5" time_decrease="4.0" action_to_multipler="3"/>
+      <bonuses><b type="player_money" probability="1"/></bonuses></gameprocess></settings>)");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].message.find("at multiplier 4"), std::string::npos)
+        << problems[0].message;
+    problems = checkText(R"(<settings><gameprocess>
       <multipler time_decrease="4.0" action_to_multipler="3"/>
       <bonuses><b type="special" probability="0.7"/></bonuses></gameprocess></settings>)");
     ASSERT_EQ(problems.size(), 2u);
