@@ -171,6 +171,9 @@ LevelDriver::LevelDriver() = default;
 
 LevelDriver::~LevelDriver() {
     gameplay_.reset();
+    if (input_ && TAM::g_input == input_.get()) {
+        TAM::g_input = nullptr;
+    }
     if (TAM::g_random == random_.get()) {
         TAM::g_random = nullptr;
     }
@@ -183,8 +186,10 @@ bool LevelDriver::load(const std::string& levelFile, const DriverOptions& option
     clock_.set(options.seed);
     frames_ = 0;
     TAM::g_frameDelta = kFrame;
+    // The pointer the cards' hover test reads; the service's own input when one runs.
     if (TAM::g_input == nullptr) {
         input_ = std::make_unique<TAM::TC_INPUT>();
+        TAM::g_input = input_.get();
     }
     random_ = std::make_unique<TAM::TC_RANDOM>(options.seed);
 

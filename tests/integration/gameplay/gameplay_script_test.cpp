@@ -1,6 +1,7 @@
 // Whole seeded levels played through the script commands of pinfall-level, on the real scene
 // with the simulated clock: strikes, spares, used-up tries, the tenth frame's replays, the
 // boosters and the record kept across attempts.
+#include "engine/service/input.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/stockpile.h"
@@ -135,6 +136,21 @@ TEST_F(GameplayScript, RefusedPressesLeaveTheStateAlone) {
     for (const char* bad : {"press 99", "slot 7", "slot 0", "fly away", "press x", "wait -1"}) {
         EXPECT_TRUE(has(driver.command(bad), "{\"error\": ")) << bad;
     }
+}
+
+TEST_F(GameplayScript, ClicksGoThroughTheWholeInputPath) {
+    start("pins.xml");
+    run({"wait"});
+    // Cards 1 and 2 lie at (100, 120) and (100, 300); nothing lies at (5, 5).
+    std::string first = run({"click 100 120"});
+    EXPECT_TRUE(has(first, "\"signals\": [\"card_selected\"]")) << first;
+    EXPECT_TRUE(has(run({"click 5 5"}), "\"signals\": []"));
+    EXPECT_TRUE(has(run({"click 100 300"}), "\"signals\": [\"cards_matched\"]"));
+    // Any key while the pointer lies over a free card selects it (card 3 at (260, 120)).
+    TAM::g_input->mouseMoved(260, 120);
+    scene().pointerMoved();
+    scene().press(32);
+    EXPECT_TRUE(has(driver.command("state"), "\"signals\": [\"card_selected\"]"));
 }
 
 TEST_F(GameplayScript, AllPinsInTheSecondRollAreASpare) {
