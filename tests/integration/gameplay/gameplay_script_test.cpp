@@ -4,6 +4,7 @@
 #include "engine/service/input.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/signals.h"
 #include "game/gameplay/stockpile.h"
 #include "tools/level/driver.h"
 
@@ -235,6 +236,17 @@ TEST_F(GameplayScript, ReshuffleSpendsOneAndIsRefusedWhileInputIsBlocked) {
     EXPECT_TRUE(has(after, "\"rolls\": []"));
     EXPECT_TRUE(has(after, "\"id\": 1, \"value\": 0,")) << after;
     EXPECT_TRUE(has(run({"shuffle"}), "\"player_shuffle_counter\": 1"));
+}
+
+TEST_F(GameplayScript, TheFinishedTutorialUnblocksInputAndSaves) {
+    start("pins.xml");
+    run({"wait", "event level_block_input"});
+    EXPECT_FALSE(has(run({"press 1"}), "\"card_selected\""));
+    int32_t saves = driver.host().saves;
+    driver.hub().raise(game::SIGNAL_TUTORIAL_FINISHED, true);
+    run({"wait 0.02"});
+    EXPECT_EQ(driver.host().saves, saves + 1);
+    EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
 }
 
 TEST_F(GameplayScript, BlockedInputDealsNothingButSlotCardsStayPressable) {
