@@ -104,8 +104,7 @@ void sgStockpile::loadResources(const pugi::xml_node& cardsDeck) {
     deckPanel_.load();
     deckPanel_.setHotSpot(HS_MID);
     slotPanel_.setFile(kSlotPanelPicture);
-    slotPanel_.load();
-    slotPanel_.setHotSpot(HS_UL);
+    slotPanel_.load(); // the default hot spot, the centre, like the cards on it
     layOut();
 }
 
