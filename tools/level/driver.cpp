@@ -273,12 +273,13 @@ game::sgCard* LevelDriver::boardCard(int32_t id) const {
 
 void LevelDriver::hoverOnly(game::sgCard* target) {
     // As if the pointer lay over this card alone: the hover test's own rules decide whether
-    // it counts (a flying card keeps its flag, a face-down card is never hovered).
+    // it counts (a flying card keeps its flag, a face-down card is never hovered), and a
+    // removed card lies off the screen, where no pointer reaches it.
     auto set = [target](game::sgCard* card) {
         if (card->live.flying) {
             return;
         }
-        card->live.hovered = card == target && card->showsFace();
+        card->live.hovered = card == target && card->showsFace() && !card->live.removed;
     };
     for (game::sgCard* card : gameplay_->board().cards()) {
         set(card);

@@ -133,6 +133,9 @@ TEST_F(GameplayScript, RefusedPressesLeaveTheStateAlone) {
     // Freeing it: 12 (rank 6) matches 13 (rank 6, another suit); 11 turns face up.
     std::string freed = run({"press 12", "press 13", "wait", "press 11"});
     EXPECT_TRUE(has(freed, "\"card_selected\"")) << freed;
+    // A removed card is gone for good.
+    std::string gone = driver.command("state");
+    EXPECT_EQ(driver.command("press 12"), gone);
     // Errors: no such card, no such slot, an empty slot, an unknown command.
     for (const char* bad : {"press 99", "slot 7", "slot 0", "fly away", "press x", "wait -1"}) {
         EXPECT_TRUE(has(driver.command(bad), "{\"error\": ")) << bad;
