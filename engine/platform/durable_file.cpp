@@ -91,7 +91,7 @@ void keepBackup(const std::string& path, const std::string& backupPath) {
     if (::stat(path.c_str(), &info) != 0) {
         return;
     }
-    std::string linkName = backupPath + kTemporaryMark + "link";
+    std::string linkName = backupPath + kTemporaryMark + "linked";
     ::unlink(linkName.c_str());
     if (::link(path.c_str(), linkName.c_str()) == 0) {
         if (::rename(linkName.c_str(), backupPath.c_str()) != 0) {

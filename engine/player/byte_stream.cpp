@@ -108,7 +108,8 @@ uint32_t gByteReader::count(size_t minItemSize, const char* what) {
         return 0;
     }
     if (minItemSize > 0 && value > left() / minItemSize) {
-        failAt(at, std::string(what) + ": " + std::to_string(value) + " items cannot fit in the " +
+        failAt(at, std::string(what) + ": " + std::to_string(value) + ", of at least " +
+                       std::to_string(minItemSize) + " bytes each, cannot fit in the " +
                        std::to_string(left()) + " bytes left");
         return 0;
     }

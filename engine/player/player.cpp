@@ -1,5 +1,7 @@
 #include "engine/player/player.h"
 
+#include "engine/resources/string_table.h"
+
 #include <string>
 
 namespace TAM {
@@ -47,29 +49,12 @@ std::string utf16ToUtf8(const std::u16string& text) {
     return pugi::as_utf8(wide);
 }
 
-std::u16string utf8ToWide(const std::string& text) {
-    std::wstring wide = pugi::as_wide(text);
-    std::u16string units;
-    units.reserve(wide.size());
-    for (wchar_t c : wide) {
-        auto code = static_cast<uint32_t>(c);
-        if (code > 0xFFFF && code <= 0x10FFFF) {
-            code -= 0x10000;
-            units.push_back(static_cast<char16_t>(0xD800 | (code >> 10)));
-            units.push_back(static_cast<char16_t>(0xDC00 | (code & 0x3FF)));
-        } else if (code <= 0xFFFF) {
-            units.push_back(static_cast<char16_t>(code));
-        }
-    }
-    return units;
-}
-
 std::string gPlayer::nameUtf8() const {
     return utf16ToUtf8(name_);
 }
 
 void gPlayer::setNameUtf8(const std::string& name) {
-    name_ = utf8ToWide(name);
+    name_ = utf8ToUtf16(name);
 }
 
 int32_t gPlayer::item(const std::string& name) const {

@@ -55,8 +55,6 @@ private:
 
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string utf16ToUtf8(const std::u16string& text);
-// UTF-8 to UTF-16 (pugixml's decoder).
-std::u16string utf8ToWide(const std::string& text);
 
 // True when the text starts with 1, t, T, y or Y: the data files' form of a bool.
 bool xmlFlag(const char* text);

@@ -19,6 +19,27 @@ const std::vector<std::string>& archivedDataFolders() {
     return archived;
 }
 
+int32_t readArchivePassword(TC_REPOSITORY& repository, std::string& password, std::string& error) {
+    password.clear();
+    gPlistResource settings = readPlistResource(repository, kGameSettingsName);
+    if (!settings.found) {
+        return 1;
+    }
+    const gAnyMap* entries = settings.value.as<gAnyMap>();
+    if (!settings || entries == nullptr) {
+        error = settings.error.empty() ? std::string(kGameSettingsName) + ": no dictionary"
+                                       : settings.error;
+        return -112;
+    }
+    auto found = entries->find(kArchivePasswordKey);
+    if (found != entries->end()) {
+        if (const std::string* text = found->second.as<std::string>()) {
+            password = *text;
+        }
+    }
+    return 1;
+}
+
 gDataFolders::gDataFolders(TC_REPOSITORY& repository) : repository_(repository) {}
 
 int32_t gDataFolders::addMainRepository() {
@@ -31,27 +52,7 @@ int32_t gDataFolders::addMainRepository() {
     if (std::find(added_.begin(), added_.end(), "") == added_.end()) {
         added_.insert(added_.begin(), "");
     }
-    return override_ ? 1 : readPassword();
-}
-
-int32_t gDataFolders::readPassword() {
-    gPlistResource settings = readPlistResource(repository_, kGameSettingsName);
-    if (!settings.found) {
-        return 1;
-    }
-    const gAnyMap* entries = settings.value.as<gAnyMap>();
-    if (!settings || entries == nullptr) {
-        error_ = settings.error.empty() ? std::string(kGameSettingsName) + ": no dictionary"
-                                        : settings.error;
-        return -112;
-    }
-    auto found = entries->find(kArchivePasswordKey);
-    if (found != entries->end()) {
-        if (const std::string* text = found->second.as<std::string>()) {
-            password_ = *text;
-        }
-    }
-    return 1;
+    return override_ ? 1 : readArchivePassword(repository_, password_, error_);
 }
 
 int32_t gDataFolders::addGameFolders() {

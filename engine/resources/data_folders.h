@@ -31,6 +31,11 @@ const std::vector<std::string>& gameDataFolders();
 // The archived ones among them.
 const std::vector<std::string>& archivedDataFolders();
 
+// The archive password named by the main repository's game.plist: 1 with the password (empty
+// when game.plist is absent or names none); -112 when game.plist is there but cannot be read,
+// with error saying why. For tools that check each folder before adding it themselves.
+int32_t readArchivePassword(TC_REPOSITORY& repository, std::string& password, std::string& error);
+
 class gDataFolders {
 public:
     explicit gDataFolders(TC_REPOSITORY& repository);
@@ -66,8 +71,6 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    int32_t readPassword();
-
     TC_REPOSITORY& repository_;
     std::optional<std::string> override_;
     std::string password_;

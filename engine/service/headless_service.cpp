@@ -39,11 +39,13 @@ gHeadlessService::~gHeadlessService() {
 }
 
 int32_t gHeadlessService::init(const std::string& title) {
-    return service_->init(title);
+    initResult_ = service_->init(title);
+    return initResult_;
 }
 
 void gHeadlessService::begin() {
-    if (!begun_) {
+    // As in run(): after a failed start-up the loop never starts.
+    if (!begun_ && initResult_ == 1) {
         begun_ = true;
         service_->running = true;
         serviceCallbacks().onStart.invoke(0);
@@ -51,7 +53,7 @@ void gHeadlessService::begin() {
 }
 
 void gHeadlessService::finish() {
-    if (begun_ && !finished_) {
+    if ((begun_ || initResult_ != kNotStarted) && !finished_) {
         finished_ = true;
         service_->running = false;
         serviceCallbacks().onShutdown.invoke(0);

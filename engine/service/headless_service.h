@@ -54,9 +54,10 @@ public:
     // TC_GAME::init without a sound device; answers its result.
     int32_t init(const std::string& title = {});
 
-    // Driving the loop by hand. The first pass or frame sets the running flag and invokes
-    // onStart (no sound thread: the run stays on one thread and replays exactly); finish, or
-    // the destructor, invokes onShutdown once.
+    // Driving the loop by hand. After a successful init, the first pass or frame sets the
+    // running flag and invokes onStart (no sound thread: the run stays on one thread and
+    // replays exactly); after a failed one nothing runs. finish, or the destructor, invokes
+    // onShutdown once whenever init was called.
     //
     // One pass of the frame loop as run() makes it: an update step, then a render step unless
     // the running flag was cleared. Answers the running flag; nothing runs once it is clear.
@@ -83,6 +84,8 @@ private:
     bool installedPlatform_ = false;
     std::unique_ptr<TC_FILE_SYSTEM> fileSystem_;
     TC_GAME* service_ = nullptr;
+    static constexpr int32_t kNotStarted = 0x7fffffff;
+    int32_t initResult_ = kNotStarted;
     bool begun_ = false;
     bool finished_ = false;
 

@@ -2,6 +2,7 @@
 
 #include "engine/platform/durable_file.h"
 #include "engine/resources/plist.h"
+#include "engine/resources/string_table.h"
 
 namespace game {
 
@@ -118,7 +119,7 @@ gPlayersFileStatus readPlayersFile(const uint8_t* bytes, size_t size, gPlayerLis
         }
     }
     if (hasCurrent) {
-        list.selectCurrent(TAM::utf8ToWide(currentName));
+        list.selectCurrent(TAM::utf8ToUtf16(currentName));
     }
     gPlayersFileStatus status;
     status.whole = stream.ok();
@@ -131,6 +132,7 @@ bool gPlayerList::load(const std::string& folder) {
     const std::string path = withSlash(folder) + kPlayersFileName;
     const std::string backup = path + ".bak";
     TAM::platform::removeStaleTemporaries(path);
+    TAM::platform::removeStaleTemporaries(backup);
     std::vector<uint8_t> bytes;
     TAM::platform::ReadResult read =
         TAM::platform::readFileBounded(path, kMaxPlayersFileSize, bytes);
@@ -146,10 +148,10 @@ bool gPlayerList::load(const std::string& folder) {
         status.error = read == TAM::platform::ReadResult::TooLarge ? "larger than any players file"
                                                                    : "cannot be read";
     }
+    // Read into the list as it stands (profiles of a name it holds already are dropped) once
+    // the file is known to be whole, so a damaged file changes nothing before it is decided.
     if (status.whole) {
-        clear();
-        profiles_ = std::move(fromFile.profiles_);
-        current_ = fromFile.current_;
+        readPlayersFile(bytes.data(), bytes.size(), *this);
         return true;
     }
 
@@ -162,15 +164,13 @@ bool gPlayerList::load(const std::string& folder) {
     bool backupWhole = TAM::platform::readFileBounded(backup, kMaxPlayersFileSize, backupBytes) ==
                            TAM::platform::ReadResult::Ok &&
                        readPlayersFile(backupBytes.data(), backupBytes.size(), fromBackup).whole;
-    gPlayerList& chosen = backupWhole ? fromBackup : fromFile;
-    clear();
-    profiles_ = std::move(chosen.profiles_);
-    current_ = chosen.current_;
+    const std::vector<uint8_t>& chosen = backupWhole ? backupBytes : bytes;
+    readPlayersFile(chosen.data(), chosen.size(), *this);
     if (backupWhole) {
         noticeKey_ = "save_damaged_restored";
         notice_ = "Your saved players file was damaged, so your players were restored from the "
                   "backup copy. The damaged file was kept as:";
-    } else if (!profiles_.empty()) {
+    } else if (fromFile.size() > 0) {
         noticeKey_ = "save_damaged_partial";
         notice_ = "Your saved players file was damaged and there was no good backup copy, so "
                   "only the players that could be read were kept. The damaged file was kept as:";
@@ -197,6 +197,20 @@ bool gPlayerList::save(const std::string& folder) {
         return false;
     }
     const std::string path = dir + kPlayersFileName;
+    // Only a whole file becomes the backup. One that was damaged since it was read (or that
+    // could not be moved aside when it was) is kept aside now; when even that fails it is
+    // left as it is and not replaced.
+    std::vector<uint8_t> old;
+    TAM::platform::ReadResult read = TAM::platform::readFileBounded(path, kMaxPlayersFileSize, old);
+    if (read != TAM::platform::ReadResult::Missing) {
+        gPlayerList probe;
+        bool whole = read == TAM::platform::ReadResult::Ok &&
+                     readPlayersFile(old.data(), old.size(), probe).whole;
+        if (!whole && TAM::platform::moveAside(path, ".damaged").empty()) {
+            lastError_ = path + ": damaged and cannot be kept aside, so it is not replaced";
+            return false;
+        }
+    }
     if (!TAM::platform::replaceFileDurably(path, bytes.data(), bytes.size(), path + ".bak",
                                            error)) {
         lastError_ = error;

@@ -33,6 +33,25 @@ std::string editionText(const TAM::gAny& edition, const char* key) {
     return *found->second.as<std::string>();
 }
 
+// The saved settings in bytes: an XML document whose first element holds the property list.
+bool parseSettings(const std::vector<uint8_t>& bytes, TAM::gAny& settings) {
+    pugi::xml_document document;
+    if (!document.load_buffer(bytes.data(), bytes.size())) {
+        return false;
+    }
+    try {
+        TAM::gAny value;
+        if (!TAM::readPlistFromXml(value, document.document_element()) ||
+            !value.is<TAM::gAnyMap>()) {
+            return false;
+        }
+        settings = std::move(value);
+        return true;
+    } catch (const TAM::gPlistError&) {
+        return false;
+    }
+}
+
 } // namespace
 
 std::string saveFolderFor(const std::string& userDataFolder, const TAM::gAny& edition) {
@@ -58,6 +77,17 @@ bool saveSettings(const TAM::gAny& settings, const std::string& folder, std::str
     }
     std::string bytes = text.str();
     const std::string path = dir + kSettingsFileName;
+    // Only a whole file becomes the backup; a damaged one is kept aside, never replaced.
+    std::vector<uint8_t> old;
+    TAM::platform::ReadResult read =
+        TAM::platform::readFileBounded(path, kMaxSettingsFileSize, old);
+    TAM::gAny ignored;
+    if (read != TAM::platform::ReadResult::Missing &&
+        !(read == TAM::platform::ReadResult::Ok && parseSettings(old, ignored)) &&
+        TAM::platform::moveAside(path, ".damaged").empty()) {
+        error = path + ": damaged and cannot be kept aside, so it is not replaced";
+        return false;
+    }
     return TAM::platform::replaceFileDurably(path, reinterpret_cast<const uint8_t*>(bytes.data()),
                                              bytes.size(), path + ".bak", error);
 }
@@ -65,28 +95,14 @@ bool saveSettings(const TAM::gAny& settings, const std::string& folder, std::str
 bool loadSavedSettings(const std::string& folder, TAM::gAny& settings) {
     const std::string path = withSlash(folder) + kSettingsFileName;
     TAM::platform::removeStaleTemporaries(path);
+    TAM::platform::removeStaleTemporaries(path + ".bak");
     std::vector<uint8_t> bytes;
     TAM::platform::ReadResult read =
         TAM::platform::readFileBounded(path, kMaxSettingsFileSize, bytes);
     if (read == TAM::platform::ReadResult::Missing) {
         return false;
     }
-    bool ok = false;
-    if (read == TAM::platform::ReadResult::Ok) {
-        pugi::xml_document document;
-        if (document.load_buffer(bytes.data(), bytes.size())) {
-            try {
-                TAM::gAny value;
-                ok = TAM::readPlistFromXml(value, document.document_element()) &&
-                     value.is<TAM::gAnyMap>();
-                if (ok) {
-                    settings = std::move(value);
-                }
-            } catch (const TAM::gPlistError&) {
-                ok = false;
-            }
-        }
-    }
+    bool ok = read == TAM::platform::ReadResult::Ok && parseSettings(bytes, settings);
     if (!ok) {
         TAM::platform::moveAside(path, ".damaged");
     }

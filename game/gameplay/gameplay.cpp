@@ -63,6 +63,7 @@ sgGameplay::sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardShe
 sgGameplay::~sgGameplay() = default;
 
 void sgGameplay::registerSignals() {
+    listener_.listen(SIGNAL_TUTORIAL_FINISHED, this, &sgGameplay::onTutorialFinished);
     listener_.listen(SIGNAL_LEVEL_STARTED, this, &sgGameplay::onLevelStarted);
     listener_.listen(SIGNAL_BOARD_SHOWN, this, &sgGameplay::onBoardShown);
     listener_.listen(SIGNAL_ALL_SPECIALS_COLLECTED, this, &sgGameplay::onAllSpecials);
@@ -324,7 +325,11 @@ void sgGameplay::pause() {
 }
 
 void sgGameplay::resume() {
-    --pauseCount;
+    // Restart, next level and leaving a level resume whether or not anything paused: the
+    // count never goes below 0, or the next pause would not stop play.
+    if (pauseCount > 0) {
+        --pauseCount;
+    }
     if (pauseCount < 1) {
         host_.closeWindow("gameplay_pause");
         if (sgTutorialLink* tutorial = host_.tutorial()) {
@@ -435,6 +440,14 @@ void sgGameplay::nextLevel() {
 }
 
 // --- signals ------------------------------------------------------------------------------
+
+void sgGameplay::onTutorialFinished(void* self) {
+    // Everything takes input again; the saved profile keeps the passed tutorial.
+    auto* gameplay = static_cast<sgGameplay*>(self);
+    gameplay->namedEvent("level_unblock_input");
+    gameplay->host_.savePlayers();
+    gameplay->host_.saveSettings();
+}
 
 void sgGameplay::onLevelStarted(void* self) {
     auto* gameplay = static_cast<sgGameplay*>(self);

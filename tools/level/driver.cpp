@@ -171,6 +171,9 @@ LevelDriver::LevelDriver() = default;
 
 LevelDriver::~LevelDriver() {
     gameplay_.reset();
+    if (input_ && TAM::g_input == input_.get()) {
+        TAM::g_input = nullptr;
+    }
     if (TAM::g_random == random_.get()) {
         TAM::g_random = nullptr;
     }
@@ -183,8 +186,10 @@ bool LevelDriver::load(const std::string& levelFile, const DriverOptions& option
     clock_.set(options.seed);
     frames_ = 0;
     TAM::g_frameDelta = kFrame;
+    // The pointer the cards' hover test reads; the service's own input when one runs.
     if (TAM::g_input == nullptr) {
         input_ = std::make_unique<TAM::TC_INPUT>();
+        TAM::g_input = input_.get();
     }
     random_ = std::make_unique<TAM::TC_RANDOM>(options.seed);
 
@@ -268,12 +273,13 @@ game::sgCard* LevelDriver::boardCard(int32_t id) const {
 
 void LevelDriver::hoverOnly(game::sgCard* target) {
     // As if the pointer lay over this card alone: the hover test's own rules decide whether
-    // it counts (a flying card keeps its flag, a face-down card is never hovered).
+    // it counts (a flying card keeps its flag, a face-down card is never hovered), and a
+    // removed card lies off the screen, where no pointer reaches it.
     auto set = [target](game::sgCard* card) {
         if (card->live.flying) {
             return;
         }
-        card->live.hovered = card == target && card->showsFace();
+        card->live.hovered = card == target && card->showsFace() && !card->live.removed;
     };
     for (game::sgCard* card : gameplay_->board().cards()) {
         set(card);

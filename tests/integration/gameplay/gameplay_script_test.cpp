@@ -1,8 +1,10 @@
 // Whole seeded levels played through the script commands of pinfall-level, on the real scene
 // with the simulated clock: strikes, spares, used-up tries, the tenth frame's replays, the
 // boosters and the record kept across attempts.
+#include "engine/service/input.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/signals.h"
 #include "game/gameplay/stockpile.h"
 #include "tools/level/driver.h"
 
@@ -131,10 +133,28 @@ TEST_F(GameplayScript, RefusedPressesLeaveTheStateAlone) {
     // Freeing it: 12 (rank 6) matches 13 (rank 6, another suit); 11 turns face up.
     std::string freed = run({"press 12", "press 13", "wait", "press 11"});
     EXPECT_TRUE(has(freed, "\"card_selected\"")) << freed;
+    // A removed card is gone for good.
+    std::string gone = driver.command("state");
+    EXPECT_EQ(driver.command("press 12"), gone);
     // Errors: no such card, no such slot, an empty slot, an unknown command.
     for (const char* bad : {"press 99", "slot 7", "slot 0", "fly away", "press x", "wait -1"}) {
         EXPECT_TRUE(has(driver.command(bad), "{\"error\": ")) << bad;
     }
+}
+
+TEST_F(GameplayScript, ClicksGoThroughTheWholeInputPath) {
+    start("pins.xml");
+    run({"wait"});
+    // Cards 1 and 2 lie at (100, 120) and (100, 300); nothing lies at (5, 5).
+    std::string first = run({"click 100 120"});
+    EXPECT_TRUE(has(first, "\"signals\": [\"card_selected\"]")) << first;
+    EXPECT_TRUE(has(run({"click 5 5"}), "\"signals\": []"));
+    EXPECT_TRUE(has(run({"click 100 300"}), "\"signals\": [\"cards_matched\"]"));
+    // Any key while the pointer lies over a free card selects it (card 3 at (260, 120)).
+    TAM::g_input->mouseMoved(260, 120);
+    scene().pointerMoved();
+    scene().press(32);
+    EXPECT_TRUE(has(driver.command("state"), "\"signals\": [\"card_selected\"]"));
 }
 
 TEST_F(GameplayScript, AllPinsInTheSecondRollAreASpare) {
@@ -221,6 +241,17 @@ TEST_F(GameplayScript, ReshuffleSpendsOneAndIsRefusedWhileInputIsBlocked) {
     EXPECT_TRUE(has(run({"shuffle"}), "\"player_shuffle_counter\": 1"));
 }
 
+TEST_F(GameplayScript, TheFinishedTutorialUnblocksInputAndSaves) {
+    start("pins.xml");
+    run({"wait", "event level_block_input"});
+    EXPECT_FALSE(has(run({"press 1"}), "\"card_selected\""));
+    int32_t saves = driver.host().saves;
+    driver.hub().raise(game::SIGNAL_TUTORIAL_FINISHED, true);
+    run({"wait 0.02"});
+    EXPECT_EQ(driver.host().saves, saves + 1);
+    EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
+}
+
 TEST_F(GameplayScript, BlockedInputDealsNothingButSlotCardsStayPressable) {
     start("pins.xml");
     run({"wait", "deck", "wait"});
@@ -299,6 +330,11 @@ TEST_F(GameplayScript, PausesNestAndLevelEventsLeaveTheLevel) {
     run({"event level_resume"});
     EXPECT_EQ(scene().pauseCount, 0);
     EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
+    // A resume with nothing paused does not bank a pause.
+    run({"event level_resume", "event level_pause"});
+    EXPECT_EQ(scene().pauseCount, 1);
+    EXPECT_FALSE(has(run({"press 2"}), "\"cards_matched\""));
+    run({"event level_resume"});
 
     // Not the last level of the pack: the board clears away, then the next level starts.
     std::string next = run({"event level_next_level", "wait"});

@@ -63,6 +63,17 @@ TEST(PlayerProfile, DefaultsAndCounterArithmetic) {
     EXPECT_EQ(player.jokers(), 2);
 }
 
+TEST(PlayerProfile, NamesConvertBetweenUtf16AndUtf8) {
+    TAM::gPlayer player;
+    player.setName(u"\U0001F3B3 B\u00F6");
+    EXPECT_EQ(player.nameUtf8(), "\xF0\x9F\x8E\xB3 B\xC3\xB6");
+    TAM::gPlayer back;
+    back.setNameUtf8(player.nameUtf8());
+    EXPECT_EQ(back.name(), player.name());
+    player.setName(std::u16string(1, char16_t(0xD800)) + u"x"); // an unpaired surrogate
+    EXPECT_EQ(player.nameUtf8(), "\xEF\xBF\xBDx");
+}
+
 TEST(PlayerProfile, CounterChangesReachTheObserver) {
     gPlayer_Solitaire player;
     std::vector<std::string> seen;
@@ -229,6 +240,20 @@ TEST(PlayerList, AddFindSelectRemove) {
     // Without a current profile the file starts with a 0 and no name.
     EXPECT_EQ(fileBytes(list)[0], 0);
     EXPECT_EQ(fileBytes(list)[1], 2); // the count follows at once
+}
+
+TEST(PlayerList, LoadAddsToTheProfilesAlreadyThere) {
+    TempFolder folder;
+    gPlayerList saved;
+    fillSample(saved);
+    ASSERT_TRUE(saved.save(folder.path()));
+    gPlayerList list;
+    list.add(named(u"Ann"));
+    list.at(0)->setCounter(game::kPlayerMoney, 7);
+    ASSERT_TRUE(list.load(folder.path()));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.at(0)->money(), 7);     // the profile already there is kept
+    EXPECT_EQ(list.current(), list.at(1)); // the stored current name
 }
 
 TEST(PlayerList, LoadWithoutAFileChangesNothing) {

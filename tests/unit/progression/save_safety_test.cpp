@@ -124,6 +124,22 @@ TEST(DamagedPlayersFile, IsKeptAsideAndTheBackupIsUsed) {
     EXPECT_EQ(readBytes(path + ".bak"), fileBytes(first));
 }
 
+TEST(DamagedPlayersFile, DamagedWhileThePlayerPlaysIsKeptAsideNotBackedUp) {
+    TempFolder folder;
+    const std::string path = folder.path() + "players.save";
+    gPlayerList list;
+    fillSample(list, 1);
+    ASSERT_TRUE(list.save(folder.path()));
+    ASSERT_TRUE(list.save(folder.path()));
+    const std::vector<uint8_t> good = readBytes(path + ".bak");
+    writeBytes(path, {1, 0xFF, 0xFF, 0xFF, 0xFF});
+    list.current()->setCounter(game::kPlayerMoney, 2);
+    ASSERT_TRUE(list.save(folder.path()));
+    EXPECT_EQ(readBytes(path + ".bak"), good);
+    EXPECT_EQ(readBytes(path + ".damaged"), (std::vector<uint8_t>{1, 0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(readBytes(path), fileBytes(list));
+}
+
 TEST(DamagedPlayersFile, WithoutABackupWhatCouldBeReadStays) {
     TempFolder folder;
     const std::string path = folder.path() + "players.save";
@@ -285,6 +301,15 @@ TEST(SavedSettings, WrittenWholeAndReadBack) {
     EXPECT_FALSE(game::loadSavedSettings(sub, read));
     EXPECT_TRUE(exists(sub + "game.plist.damaged"));
     EXPECT_FALSE(game::loadSavedSettings(sub, read)); // missing now
+
+    // Saving over a damaged file keeps it aside; the backup is the last whole file.
+    ASSERT_TRUE(game::saveSettings(settings, sub, error));
+    ASSERT_TRUE(game::saveSettings(settings, sub, error));
+    writeBytes(sub + "game.plist", {'x'});
+    ASSERT_TRUE(game::saveSettings(settings, sub, error)) << error;
+    EXPECT_EQ(readBytes(sub + "game.plist.damaged.2"), (std::vector<uint8_t>{'x'}));
+    EXPECT_EQ(readBytes(sub + "game.plist.bak"), bytes);
+    EXPECT_EQ(readBytes(sub + "game.plist"), bytes);
 
     TAM::gAny edition(TAM::gAnyMap{{"company", TAM::gAny(std::string("C"))},
                                    {"product", TAM::gAny(std::string("P"))}});

@@ -1,7 +1,11 @@
 // Trophies and the shop, over small tables and over the files the game ships.
+#include "engine/resources/plist.h"
+#include "engine/resources/string_table.h"
 #include "game/app/level_catalogue.h"
+#include "game/app/save_files.h"
 #include "game/app/shop.h"
 #include "game/app/trophies.h"
+#include "tests/unit/progression/progression_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +263,46 @@ TEST(ShippedData, DefaultPlayerAndEdition) {
         EXPECT_TRUE(player.packs(which)[0].levels[0].isOpen);
     }
     EXPECT_FALSE(player.hardModeUnlocked());
+}
+
+TEST(ShippedData, TheEditionAndEveryTextKeyTheDataNames) {
+    std::vector<uint8_t> bytes =
+        progression_test::readBytes(sourceFile("assets/data/share/main/other/editions.plist"));
+    TAM::gAny editions;
+    TAM::readPlist(editions, bytes.data(), bytes.size());
+    TAM::gAny edition = game::selectEdition(editions, "pinfall");
+    const TAM::gAnyMap* settings = edition.as<TAM::gAnyMap>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(*settings->at("bowling").as<bool>(), true);
+    for (const char* key : {"company", "product", "player", "trophies", "tutorial", "scenes"}) {
+        ASSERT_TRUE(settings->count(key)) << key;
+        EXPECT_FALSE(settings->at(key).as<std::string>()->empty()) << key;
+    }
+    EXPECT_EQ(*settings->at("trophies").as<std::string>(), "data/share/main/other trophies.xml");
+    EXPECT_EQ(*settings->at("player").as<std::string>(), "data/share/main/other player.xml");
+    EXPECT_EQ(game::saveFolderFor("/d", edition), "/d/PinfallGames/PinfallSolitaire/");
+
+    pugi::xml_document strings;
+    ASSERT_TRUE(strings.load_file(sourceFile("assets/data/en/strings.xml").c_str()));
+    TAM::gStringTable table;
+    table.load(strings);
+    std::vector<std::string> keys = {"save_damaged_restored", "save_damaged_partial",
+                                     "save_damaged_empty", "pack_01_name"};
+    pugi::xml_document trophies;
+    ASSERT_TRUE(
+        trophies.load_file(sourceFile("assets/data/share/main/other/trophies.xml").c_str()));
+    for (pugi::xml_node t : trophies.document_element().children("trophy")) {
+        keys.push_back(t.attribute("name").value());
+        keys.push_back(t.attribute("desc").value());
+    }
+    pugi::xml_document shop;
+    ASSERT_TRUE(shop.load_file(sourceFile("assets/data/share/main/other/shop_items.xml").c_str()));
+    for (pugi::xpath_node item : shop.select_nodes("//item")) {
+        keys.push_back(item.node().attribute("annotation").value());
+    }
+    for (const std::string& key : keys) {
+        EXPECT_NE(table.text(key), "etwas") << key;
+    }
 }
 
 } // namespace

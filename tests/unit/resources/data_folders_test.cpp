@@ -125,6 +125,10 @@ TEST_F(DataFoldersTest, SettingsThatCannotBeReadAreAnErrorNotAnEmptyPassword) {
         EXPECT_TRUE(folders.password().empty());
         // What can be added still is: the caller decides whether to go on.
         EXPECT_EQ(folders.added().size(), 5u);
+        std::string password = "stale", error;
+        EXPECT_EQ(readArchivePassword(fresh, password, error), -112);
+        EXPECT_EQ(error, folders.error());
+        EXPECT_TRUE(password.empty());
     }
 }
 

@@ -161,3 +161,17 @@ TEST_F(HeadlessServiceTest, WorkerErrorsReachOnErrorOnTheMainThreadAtTheNextUpda
     EXPECT_EQ(g.errorThread, std::this_thread::get_id());
     EXPECT_EQ(queuedResourceErrorCount(), 0u);
 }
+
+TEST_F(HeadlessServiceTest, AFailedStartRunsNoFrameButStillShutsDown) {
+    fs::remove(folder / "Resources" / "game.plist");
+    std::ofstream(folder / "Resources" / "game.plist") << "<plist><dict>"; // damaged
+    {
+        gHeadlessService headless(options);
+        EXPECT_EQ(headless.init(), -112);
+        EXPECT_FALSE(headless.frame());
+        EXPECT_FALSE(headless.pass());
+        EXPECT_EQ(g.updates, 0);
+        EXPECT_EQ(g.renders, 0);
+    }
+    EXPECT_EQ(g.shutdowns, 1);
+}
