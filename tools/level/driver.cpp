@@ -127,6 +127,9 @@ bool parseInt(const std::string& text, int32_t& out) {
 template <int Id> void onPlain(void* self) {
     static_cast<std::vector<int32_t>*>(self)->push_back(Id);
 }
+void onStep(void* self, game::sgTutorialStep*) {
+    static_cast<std::vector<int32_t>*>(self)->push_back(game::SIGNAL_TUTORIAL_STEP_STARTED);
+}
 void onCard(void* self, game::sgCard*) {
     static_cast<std::vector<int32_t>*>(self)->push_back(game::SIGNAL_CARD_SELECTED);
 }
@@ -233,6 +236,15 @@ bool LevelDriver::load(const std::string& levelFile, const DriverOptions& option
     host_->setPlayer(std::move(player), options.levelIndex);
 
     // The recorder hears every signal first, so nested deliveries keep their order.
+    recorder_.listen(game::SIGNAL_TUTORIAL_STEP_STARTED, &signals_, &onStep);
+    recorder_.listen(game::SIGNAL_TUTORIAL_FINISHED, &signals_,
+                     &onPlain<game::SIGNAL_TUTORIAL_FINISHED>);
+    recorder_.listen(2, &signals_, &onPlain<2>);
+    recorder_.listen(3, &signals_, &onPlain<3>);
+    recorder_.listen(4, &signals_, &onPlain<4>);
+    recorder_.listen(5, &signals_, &onPlain<5>);
+    recorder_.listen(6, &signals_, &onPlain<6>);
+    recorder_.listen(7, &signals_, &onPlain<7>);
     recorder_.listen(game::SIGNAL_LEVEL_STARTED, &signals_, &onPlain<game::SIGNAL_LEVEL_STARTED>);
     recorder_.listen(game::SIGNAL_BOARD_SHOWN, &signals_, &onPlain<game::SIGNAL_BOARD_SHOWN>);
     recorder_.listen(game::SIGNAL_ALL_SPECIALS_COLLECTED, &signals_,

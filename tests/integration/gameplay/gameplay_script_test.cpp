@@ -247,7 +247,7 @@ TEST_F(GameplayScript, TheFinishedTutorialUnblocksInputAndSaves) {
     EXPECT_FALSE(has(run({"press 1"}), "\"card_selected\""));
     int32_t saves = driver.host().saves;
     driver.hub().raise(game::SIGNAL_TUTORIAL_FINISHED, true);
-    run({"wait 0.02"});
+    EXPECT_TRUE(has(run({"wait 0.02"}), "\"signals\": [\"tutorial_finished\"]"));
     EXPECT_EQ(driver.host().saves, saves + 1);
     EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
 }
