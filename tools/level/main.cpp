@@ -18,6 +18,12 @@ struct Verb {
 // One line per verb.
 const Verb kVerbs[] = {
     {"check", level_tool::runCheck, "check FILE..."},
+    {"script", level_tool::runScript,
+     "script FILE [--seed N] [--player PLAYER.xml] [--settings settings_game.xml]"},
+    {"simulate", level_tool::runSimulate,
+     "simulate FILE --deals N [--seed S] [--strategy greedy|random] [--player PLAYER.xml] "
+     "[--settings settings_game.xml]"},
+    {"play", level_tool::runPlay, "play FILE [--seed MS]"},
 };
 
 int usage() {
