@@ -16,6 +16,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -402,6 +403,28 @@ TEST_F(GameplayScript, TheSameSeedPlaysTheSameLevel) {
     other.command("wait");
     other.command("deck");
     EXPECT_EQ(other.command("wait"), a);
+}
+
+int toolExit(const std::string& arguments) {
+    const char* tool = std::getenv("PINFALL_LEVEL_TOOL");
+    std::string command = std::string("'") + (tool ? tool : "false") + "' script " + arguments +
+                          " </dev/null >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PinfallLevelScript, RefusesBadArgumentsAndMissingFiles) {
+    std::string settings = " --settings '" + dataFile("settings_game.xml") + "'";
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed -3" + settings), 2);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed 99999999999" + settings), 2);
+    EXPECT_EQ(toolExit(""), 2);
+    EXPECT_EQ(toolExit("'" + dataFile("missing.xml") + "'" + settings), 1);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --player '" + dataFile("missing.xml") + "'" +
+                       settings),
+              1);
+    EXPECT_EQ(
+        toolExit("'" + dataFile("pins.xml") + "' --settings '" + dataFile("nothing.xml") + "'"), 1);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed 12" + settings), 0);
 }
 
 TEST(PinfallLevelScript, AnswersOneLinePerCommand) {
