@@ -225,6 +225,23 @@ TEST_F(GameplayScript, JokerMatchesAnyCardAndIsUsedOnce) {
     EXPECT_TRUE(has(run({"joker"}), "\"joker_armed\": false"));
 }
 
+TEST_F(GameplayScript, AJokerIsNotSpentOnACardThatIsAlreadyOne) {
+    start("pins.xml");
+    driver.host().player().setCounter("player_joker_amount", 2);
+    run({"wait", "joker", "press 1"});
+    // Armed again: the selection is cleared, and the joker card pressed again stays as it is.
+    std::string again = run({"joker", "press 1"});
+    EXPECT_TRUE(has(again, "\"joker_armed\": true")) << again;
+    EXPECT_TRUE(has(again, "\"player_joker_amount\": 1"));
+    EXPECT_TRUE(has(again, "\"player_joker_counter\": 1"));
+    // The joker stayed the selection: the next card matches it, and the armed joker waits
+    // for the next selection.
+    std::string matched = run({"press 3"});
+    EXPECT_TRUE(has(matched, "\"signals\": [\"cards_matched\"]")) << matched;
+    EXPECT_TRUE(has(matched, "\"joker_armed\": true"));
+    EXPECT_TRUE(has(run({"press 5"}), "\"player_joker_amount\": 0"));
+}
+
 TEST_F(GameplayScript, ReshuffleSpendsOneAndIsRefusedWhileInputIsBlocked) {
     start("pins.xml");
     driver.host().player().setCounter("player_shuffle_amount", 1);
