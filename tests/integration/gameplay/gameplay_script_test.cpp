@@ -186,6 +186,31 @@ TEST_F(GameplayScript, UsedUpTriesEndTheFrame) {
         << end;
 }
 
+TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
+    start("pins.xml");
+    run({"wait"});
+    takePairs(0, 4);
+    endTry();
+    while (!driver.gameplay().board().stockpile().stockpile.empty()) {
+        run({"deck", "wait"});
+    }
+    // The last pair flies while the empty deck is clicked on the last try: the click ends
+    // the frame with both pins counted.
+    takePairs(4, 1);
+    std::string ended = run({"deck"});
+    EXPECT_TRUE(has(ended, "\"ended\": true, \"result\": 1, \"roll_text\": \"8 /\"")) << ended;
+    int32_t saves = driver.host().saves;
+    int32_t levels = static_cast<int32_t>(
+        driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size());
+    // Their landing does not end it again.
+    std::string landed = run({"wait"});
+    EXPECT_TRUE(has(landed, "\"all_specials_collected\"")) << landed;
+    EXPECT_TRUE(has(landed, "\"record\": [8, 2]"));
+    EXPECT_EQ(driver.host().saves, saves);
+    EXPECT_EQ(driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size(),
+              static_cast<size_t>(levels));
+}
+
 TEST_F(GameplayScript, TheTenthFrameIsReplayedAfterStrikes) {
     start("tenth.xml", 9);
     run({"wait"});
