@@ -529,6 +529,12 @@ int32_t sgGameplay::frameResultNow() const {
 }
 
 void sgGameplay::endOfFrame() {
+    // Presses go on while matched cards fly: the tries can run out while the last pin is still
+    // in the air, and its landing would end the same frame a second time (counted, saved and
+    // progressed twice). A frame ends once, until the level is loaded or restarted again.
+    if (frameEnded_) {
+        return;
+    }
     if (host_.bowlingEdition() && !frameOver(board_->rolls, host_.currentLevelIndex())) {
         board_->replay();
         host_.showScoreResult(frameResultNow(), board_->specialsCollected(), {});

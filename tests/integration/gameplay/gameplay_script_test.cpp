@@ -16,6 +16,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -185,6 +186,31 @@ TEST_F(GameplayScript, UsedUpTriesEndTheFrame) {
         << end;
 }
 
+TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
+    start("pins.xml");
+    run({"wait"});
+    takePairs(0, 4);
+    endTry();
+    while (!driver.gameplay().board().stockpile().stockpile.empty()) {
+        run({"deck", "wait"});
+    }
+    // The last pair flies while the empty deck is clicked on the last try: the click ends
+    // the frame with both pins counted.
+    takePairs(4, 1);
+    std::string ended = run({"deck"});
+    EXPECT_TRUE(has(ended, "\"ended\": true, \"result\": 1, \"roll_text\": \"8 /\"")) << ended;
+    int32_t saves = driver.host().saves;
+    int32_t levels = static_cast<int32_t>(
+        driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size());
+    // Their landing does not end it again.
+    std::string landed = run({"wait"});
+    EXPECT_TRUE(has(landed, "\"all_specials_collected\"")) << landed;
+    EXPECT_TRUE(has(landed, "\"record\": [8, 2]"));
+    EXPECT_EQ(driver.host().saves, saves);
+    EXPECT_EQ(driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size(),
+              static_cast<size_t>(levels));
+}
+
 TEST_F(GameplayScript, TheTenthFrameIsReplayedAfterStrikes) {
     start("tenth.xml", 9);
     run({"wait"});
@@ -222,6 +248,23 @@ TEST_F(GameplayScript, JokerMatchesAnyCardAndIsUsedOnce) {
     EXPECT_TRUE(has(matched, "\"cards_matched\"")) << matched;
     // No joker left: arming does nothing.
     EXPECT_TRUE(has(run({"joker"}), "\"joker_armed\": false"));
+}
+
+TEST_F(GameplayScript, AJokerIsNotSpentOnACardThatIsAlreadyOne) {
+    start("pins.xml");
+    driver.host().player().setCounter("player_joker_amount", 2);
+    run({"wait", "joker", "press 1"});
+    // Armed again: the selection is cleared, and the joker card pressed again stays as it is.
+    std::string again = run({"joker", "press 1"});
+    EXPECT_TRUE(has(again, "\"joker_armed\": true")) << again;
+    EXPECT_TRUE(has(again, "\"player_joker_amount\": 1"));
+    EXPECT_TRUE(has(again, "\"player_joker_counter\": 1"));
+    // The joker stayed the selection: the next card matches it, and the armed joker waits
+    // for the next selection.
+    std::string matched = run({"press 3"});
+    EXPECT_TRUE(has(matched, "\"signals\": [\"cards_matched\"]")) << matched;
+    EXPECT_TRUE(has(matched, "\"joker_armed\": true"));
+    EXPECT_TRUE(has(run({"press 5"}), "\"player_joker_amount\": 0"));
 }
 
 TEST_F(GameplayScript, ReshuffleSpendsOneAndIsRefusedWhileInputIsBlocked) {
@@ -402,6 +445,28 @@ TEST_F(GameplayScript, TheSameSeedPlaysTheSameLevel) {
     other.command("wait");
     other.command("deck");
     EXPECT_EQ(other.command("wait"), a);
+}
+
+int toolExit(const std::string& arguments) {
+    const char* tool = std::getenv("PINFALL_LEVEL_TOOL");
+    std::string command = std::string("'") + (tool ? tool : "false") + "' script " + arguments +
+                          " </dev/null >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PinfallLevelScript, RefusesBadArgumentsAndMissingFiles) {
+    std::string settings = " --settings '" + dataFile("settings_game.xml") + "'";
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed -3" + settings), 2);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed 99999999999" + settings), 2);
+    EXPECT_EQ(toolExit(""), 2);
+    EXPECT_EQ(toolExit("'" + dataFile("missing.xml") + "'" + settings), 1);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --player '" + dataFile("missing.xml") + "'" +
+                       settings),
+              1);
+    EXPECT_EQ(
+        toolExit("'" + dataFile("pins.xml") + "' --settings '" + dataFile("nothing.xml") + "'"), 1);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed 12" + settings), 0);
 }
 
 TEST(PinfallLevelScript, AnswersOneLinePerCommand) {
