@@ -41,9 +41,9 @@ public:
     // Reads the first entry called name into out: size bytes followed by one zero byte.
     // An encrypted entry is opened with the password (traditional PKWARE encryption only), any
     // other without it. Results: 1; -1 no such entry or it cannot be opened (no password for
-    // an encrypted entry, a wrong one, an unknown encryption or compression method); -109 fewer bytes than the entry's size; -112 a damaged entry (CRC or
-    // size mismatch, a failed decryption, a size the compressed bytes cannot produce or one
-    // past kMaxZipEntrySize).
+    // an encrypted entry, a wrong one, an unknown encryption or compression method); -109 fewer
+    // bytes than the entry's size; -112 a damaged entry (CRC or size mismatch, a failed decryption,
+    // a size the compressed bytes cannot produce or one past kMaxZipEntrySize).
     int32_t readEntry(const std::string& name, const std::string& password,
                       std::vector<uint8_t>& out, uint32_t& size);
 
