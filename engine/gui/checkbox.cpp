@@ -66,29 +66,51 @@ gGuiEvent* TC_GUI_CHECKBOX5::onMouseMove() {
     return nullptr;
 }
 
+namespace {
+
+// The keys that work a check box: the left button over it, and Space or Return while it has
+// the focus. Any other key (Escape closing a window, a letter typed elsewhere) leaves it be.
+bool isToggleKey(int32_t key) {
+    return key == VK_LBUTTON || key == VK_SPACE || key == VK_RETURN;
+}
+
+} // namespace
+
 gGuiEvent* TC_GUI_CHECKBOX5::onKeyDown() {
-    if (state_ == HOVER && focused) {
-        state_ = PRESSED;
-    } else if (state_ == CHECKED && checkedHover_) {
+    int32_t key = gui_input::lastKey();
+    if (!isToggleKey(key) || !gui_input::isPressed(key)) {
+        return nullptr;
+    }
+    bool byMouse = key == VK_LBUTTON;
+    if (state_ == CHECKED) {
+        if (!(byMouse ? checkedHover_ : focused)) {
+            return nullptr;
+        }
         checkedPressed_ = true;
+    } else if (focused && (state_ == HOVER || (!byMouse && state_ == UNCHECKED))) {
+        state_ = PRESSED;
     } else {
         return nullptr;
     }
+    pressedBy_ = key;
     run(onDown);
     return raise(GUI_EVENT_DOWN);
 }
 
 gGuiEvent* TC_GUI_CHECKBOX5::onKeyUp() {
+    bool pressed = state_ == PRESSED || (state_ == CHECKED && checkedPressed_);
+    if (!pressed || !gui_input::isReleased(pressedBy_)) {
+        return nullptr;
+    }
+    bool inside = cursorInside();
     if (state_ == PRESSED) {
         state_ = CHECKED;
-        checkedHover_ = true;
-        checkedPressed_ = false;
-    } else if (state_ == CHECKED && checkedPressed_) {
-        state_ = HOVER;
-        checkedHover_ = false;
+        checkedHover_ = inside;
         checkedPressed_ = false;
     } else {
-        return nullptr;
+        state_ = inside ? HOVER : UNCHECKED;
+        checkedHover_ = false;
+        checkedPressed_ = false;
     }
     run(onUp);
     return raise(GUI_EVENT_UP);

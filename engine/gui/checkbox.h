@@ -42,6 +42,8 @@ private:
     bool cursorInside() const;
 
     int32_t state_ = UNCHECKED;
+    // The key whose release completes the press (the left button, Space or Return).
+    int32_t pressedBy_ = VK_LBUTTON;
     bool checkedHover_ = false;
     bool checkedPressed_ = false;
     std::unique_ptr<TC_QUAD> sprite_;

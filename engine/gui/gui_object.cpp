@@ -216,9 +216,20 @@ gGuiEvent* TC_GUI_OBJECT::dispatch(Pass pass) {
     size_t winner = children.size();
     gGuiEvent* result = nullptr;
     for (size_t i = 0; i < children.size(); ++i) {
-        result = children[i]->dispatch(pass);
-        if (result != nullptr) {
+        gGuiEvent* answer = children[i]->dispatch(pass);
+        if (answer == nullptr) {
+            continue;
+        }
+        // A move goes on to every child: one move can leave a widget and enter its
+        // neighbour, and both must hear it. The answer is the first event other than a
+        // leave, else the first leave.
+        bool better = result == nullptr ||
+                      (result->kind == GUI_EVENT_LEAVE && answer->kind != GUI_EVENT_LEAVE);
+        if (better) {
+            result = answer;
             winner = i;
+        }
+        if (pass != Pass::MouseMove) {
             break;
         }
     }

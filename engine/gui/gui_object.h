@@ -101,7 +101,8 @@ public:
     void clear();
 
     // The recursive walk of gGui: disabled objects get nothing; the first child in order that
-    // answers an event wins; a press or click gives the branch the focus.
+    // answers an event wins (a move still reaches every child, and a leave yields to any other
+    // event); a press or click gives the branch the focus.
     enum class Pass { KeyDown, KeyUp, MouseMove, Update };
     gGuiEvent* dispatch(Pass pass);
 

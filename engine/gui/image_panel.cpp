@@ -57,15 +57,28 @@ bool TC_GUI_IMAGE::cursorInside() const {
 }
 
 gGuiEvent* TC_GUI_IMAGE::onKeyDown() {
-    if (gui_input::isPressed(VK_LBUTTON) && cursorInside()) {
-        return raise(GUI_EVENT_DOWN);
+    if (!gui_input::isPressed(VK_LBUTTON) || gui_input::lastKey() != VK_LBUTTON) {
+        return nullptr;
     }
-    return nullptr;
+    pressed_ = cursorInside();
+    return pressed_ ? raise(GUI_EVENT_DOWN) : nullptr;
 }
 
 gGuiEvent* TC_GUI_IMAGE::onKeyUp() {
-    if (gui_input::isReleased(VK_LBUTTON) && cursorInside()) {
-        return raise(GUI_EVENT_UP);
+    if (!gui_input::isReleased(VK_LBUTTON)) {
+        return nullptr;
+    }
+    // A click is a press and a release on the picture: a release that ends a press made
+    // elsewhere (on the widget below, or before the picture was shown) is none.
+    bool wasPressed = pressed_;
+    pressed_ = false;
+    return wasPressed && cursorInside() ? raise(GUI_EVENT_UP) : nullptr;
+}
+
+gGuiEvent* TC_GUI_IMAGE::onUpdate() {
+    // A release that another widget took still ends the press.
+    if (pressed_ && g_input != nullptr && g_input->state(VK_LBUTTON) <= 0) {
+        pressed_ = false;
     }
     return nullptr;
 }

@@ -13,6 +13,7 @@ class TC_GUI_IMAGE : public TC_GUI_OBJECT {
 public:
     TC_GUI_IMAGE(int32_t id, const std::string& texture, int32_t hotSpot = HS_MID);
 
+    gGuiEvent* onUpdate() override;
     gGuiEvent* onKeyUp() override;
     gGuiEvent* onKeyDown() override;
     void render() override;
@@ -32,6 +33,8 @@ private:
     std::unique_ptr<TC_QUAD> sprite_;
     TS_GUI_TEXTURE texture_;
     int32_t hotSpot_;
+    // The left button went down on the picture and has not come up since.
+    bool pressed_ = false;
     // A size asked for before the picture exists, applied when it is made.
     int32_t wantedWidth_ = -1;
     int32_t wantedHeight_ = -1;

@@ -83,8 +83,9 @@ void TC_GUI_WLABEL::onAttach() {
         }
         if (font_) {
             font_->setColor(color_);
-            // The line space is handed over now; the letter space only when set later.
             font_->setLineSpace(lineSpace_);
+            // A letter space set by the layout, before the font existed, must reach it too.
+            font_->setLetterSpace(letterSpace_);
         }
     }
     if (font_) {

@@ -9,6 +9,7 @@
 #include "engine/gui/progress.h"
 #include "engine/gui/slider.h"
 #include "engine/gui/xml_values.h"
+#include "engine/resources/data_warning.h"
 
 #include <array>
 #include <cmath>
@@ -459,9 +460,14 @@ TC_GUI_OBJECT* loadWidget(const pugi::xml_node& element) {
     }
     for (const Builder& b : kBuilders) {
         if (equalsNoCase(element.name(), b.element)) {
-            return b.build(element);
+            TC_GUI_OBJECT* widget = b.build(element);
+            if (widget == nullptr) {
+                warnDataElement(element, "widget skipped: a required attribute is missing");
+            }
+            return widget;
         }
     }
+    warnDataElement(element, "skipped: no widget of this kind");
     return nullptr;
 }
 

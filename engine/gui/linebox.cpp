@@ -107,6 +107,11 @@ bool TC_GUI_LINEBOX::mayInsert(int32_t key, char16_t ch) const {
     if (ch == 0 || ch == 9 || TC_INPUT::isControlKey(key)) {
         return false;
     }
+    // The box keeps one unit per character and its fonts cover the basic plane only: half
+    // of a surrogate pair would leave text that no longer converts to UTF-8.
+    if (ch >= 0xD800 && ch <= 0xDFFF) {
+        return false;
+    }
     if (maxLength_ > 0 && static_cast<int32_t>(text_.size()) >= maxLength_) {
         return false;
     }
@@ -122,7 +127,8 @@ bool TC_GUI_LINEBOX::mayInsert(int32_t key, char16_t ch) const {
 }
 
 gGuiEvent* TC_GUI_LINEBOX::onKeyDown() {
-    if (gui_input::isPressed(VK_LBUTTON)) {
+    // Only the press of the button itself: a key typed in the frame of a click is a key.
+    if (gui_input::lastKey() == VK_LBUTTON && gui_input::isPressed(VK_LBUTTON)) {
         focused = cursorInInputArea();
         return focused ? raise(GUI_EVENT_DOWN) : nullptr;
     }
@@ -150,6 +156,12 @@ gGuiEvent* TC_GUI_LINEBOX::onKeyDown() {
         if (cursorIndex_ < length) {
             text_.erase(static_cast<size_t>(cursorIndex_), 1);
         }
+        return nullptr;
+    case VK_HOME:
+        cursorIndex_ = 0;
+        return nullptr;
+    case VK_END:
+        cursorIndex_ = length;
         return nullptr;
     default:
         break;

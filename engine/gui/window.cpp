@@ -4,6 +4,7 @@
 #include "engine/graphics/render.h"
 #include "engine/gui/gui_resources.h"
 #include "engine/gui/layout_loader.h"
+#include "engine/gui/window_manager.h"
 #include "engine/gui/xml_values.h"
 #include "engine/service/timer.h"
 
@@ -179,6 +180,7 @@ void G_WINDOW::show(bool immediate) {
         return;
     }
     transitionBots_.clear();
+    pointerSyncPending_ = false;
     shownSignal_ = 0;
     hiddenSignal_ = 0;
     onShowBegin();
@@ -216,6 +218,19 @@ void G_WINDOW::onShownCall() {
     inTransition_ = false;
     onShown();
     call(WINDOW_ON_SHOWN);
+    // Moves are not dispatched while the window opens; a pointer that has stood still over a
+    // button since then would leave it without its hover, and the first click would be lost.
+    // The position is dispatched once the effect's last bot has put the window in its place.
+    pointerSyncPending_ = true;
+}
+
+void G_WINDOW::syncPointer() {
+    pointerSyncPending_ = false;
+    if (owner_ != nullptr) {
+        owner_->mouseMove(); // routed as a real move, so that windows above keep theirs
+    } else {
+        mouseMove();
+    }
 }
 
 void G_WINDOW::hide(bool immediate) {
@@ -323,6 +338,17 @@ void G_WINDOW::deactivate() {
 
 // -- input ----------------------------------------------------------------------------------
 
+bool G_WINDOW::sendInputToBots(int32_t code, int32_t key) {
+    // Every bot hears the input; a pager answers non-zero when one of its items took it.
+    bool consumed = false;
+    for (size_t i = 0; i < bots_.size(); ++i) {
+        if (bots_.at(i)->message(code, 0, 0, 0, key, nullptr) != 0) {
+            consumed = true;
+        }
+    }
+    return consumed;
+}
+
 int32_t G_WINDOW::keyDown(int32_t key) {
     if (inTransition_) {
         return WINDOW_BUSY;
@@ -335,8 +361,8 @@ int32_t G_WINDOW::keyDown(int32_t key) {
     if (event != nullptr && event->kind == GUI_EVENT_UP) {
         onCommand(event->id);
     }
-    bots_.send(MSG_KEY_DOWN, 0, 0, 0, key);
-    return event != nullptr ? WINDOW_EVENT : WINDOW_NO_EVENT;
+    bool consumed = sendInputToBots(MSG_KEY_DOWN, key);
+    return event != nullptr || consumed ? WINDOW_EVENT : WINDOW_NO_EVENT;
 }
 
 int32_t G_WINDOW::keyUp(int32_t key) {
@@ -359,8 +385,8 @@ int32_t G_WINDOW::keyUp(int32_t key) {
             clickCallback_(clickContext_, id);
         }
     }
-    bots_.send(MSG_KEY_UP, 0, 0, 0, key);
-    return event != nullptr ? WINDOW_EVENT : WINDOW_NO_EVENT;
+    bool consumed = sendInputToBots(MSG_KEY_UP, key);
+    return event != nullptr || consumed ? WINDOW_EVENT : WINDOW_NO_EVENT;
 }
 
 int32_t G_WINDOW::mouseMove() {
@@ -369,8 +395,8 @@ int32_t G_WINDOW::mouseMove() {
     }
     gGuiEvent* event = gui_.mouseMove();
     lastEvent_ = event;
-    bots_.send(MSG_MOUSE_MOVE);
-    return event != nullptr ? WINDOW_EVENT : WINDOW_NO_EVENT;
+    bool consumed = sendInputToBots(MSG_MOUSE_MOVE, 0);
+    return event != nullptr || consumed ? WINDOW_EVENT : WINDOW_NO_EVENT;
 }
 
 // -- frame ----------------------------------------------------------------------------------
@@ -380,6 +406,9 @@ int32_t G_WINDOW::update() {
         return 0;
     }
     runTransitionBots();
+    if (pointerSyncPending_ && !inTransition_ && transitionBots_.size() == 0) {
+        syncPointer();
+    }
     lastEvent_ = gui_.update();
     if (hidden_) {
         return 0;

@@ -50,11 +50,12 @@ public:
     virtual ~G_WINDOW();
 
     virtual void render();
-    // 1 when the widgets produced an event, 0 when not (or input is locked), -109 while an
-    // opening or closing effect runs.
+    // 1 when the widgets produced an event or a bot (a pager) took the input, 0 when not (or
+    // input is locked), -109 while an opening or closing effect runs.
     virtual int32_t keyDown(int32_t key);
     virtual int32_t keyUp(int32_t key);
-    // 1 when the widgets produced an event, else 0 (also during effects and when locked).
+    // 1 when the widgets produced an event or a bot took the move, else 0 (also during effects
+    // and when locked).
     virtual int32_t mouseMove();
     virtual void onShowBegin() {}
     virtual void onShow() {}
@@ -141,6 +142,10 @@ private:
     void onShownCall();
     void onHiddenCall();
     void runTransitionBots();
+    // Dispatches the pointer where it stands, through the owner when there is one.
+    void syncPointer();
+    // Delivers an input message to every bot; true when one of them took the input.
+    bool sendInputToBots(int32_t code, int32_t key);
     // The background takes the colour the effect bots animate.
     void paintBackground();
 
@@ -176,6 +181,8 @@ private:
     TS_COLOR backgroundColor_;
     // Set by the sleep bots that end the opening and the closing effects.
     int32_t shownSignal_ = 0;
+    // The opening effect has ended; the pointer is dispatched once its bots are done.
+    bool pointerSyncPending_ = false;
     int32_t hiddenSignal_ = 0;
     std::map<int32_t, std::string> sounds_;
     float secondTimer_ = 0.0f;

@@ -2,6 +2,7 @@
 
 #include "engine/gui/dialogs.h"
 #include "engine/gui/gui_resources.h"
+#include "engine/resources/data_warning.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ gWindowManager::~gWindowManager() {
 bool gWindowManager::loadWindowSet(const std::string& resourceName) {
     TS_GUI_DOCUMENT set(resourceName);
     if (!set) {
+        warnData(resourceName, "the window set cannot be read");
         return false;
     }
     for (pugi::xml_node child : set.root().children()) {
@@ -28,7 +30,12 @@ bool gWindowManager::loadWindowSet(const std::string& resourceName) {
             continue;
         }
         TS_GUI_DOCUMENT windowFile(file.as_string());
-        if (!windowFile || !factory_) {
+        if (!windowFile) {
+            warnDataElement(child, std::string("window file \"") + file.as_string() +
+                                       "\" cannot be read; the window is skipped");
+            continue;
+        }
+        if (!factory_) {
             continue;
         }
         if (G_WINDOW* window = factory_(*windowFile.get())) {
@@ -197,7 +204,15 @@ void gWindowManager::keyUp(int32_t key) {
 }
 
 void gWindowManager::mouseMove() {
-    route([](G_WINDOW& w) { return w.mouseMove(); });
+    // A move that only took the pointer off a widget of one window goes on to the windows
+    // below, where it may have landed on a widget of theirs.
+    route([](G_WINDOW& w) {
+        int32_t result = w.mouseMove();
+        gGuiEvent* event = w.lastEvent();
+        bool onlyLeft =
+            result == WINDOW_EVENT && event != nullptr && event->kind == GUI_EVENT_LEAVE;
+        return onlyLeft ? WINDOW_NO_EVENT : result;
+    });
 }
 
 void gWindowManager::update() {
@@ -216,6 +231,7 @@ void gWindowManager::update() {
     if (gone == nullptr) {
         return;
     }
+    G_WINDOW* top = stack_.empty() ? nullptr : stack_.front();
     std::erase(stack_, gone);
     if (!queue_.empty() && queue_.front() == gone) {
         queue_.pop_front();
@@ -225,6 +241,10 @@ void gWindowManager::update() {
     }
     if (gone->isModal()) {
         refreshFocus();
+    }
+    // The window that comes to the top has not seen the pointer while another covered it.
+    if (!stack_.empty() && stack_.front() != top) {
+        mouseMove();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/resources/repository.h"
 
+#include "engine/resources/data_warning.h"
 #include "engine/resources/last_error.h"
 
 #include <algorithm>
@@ -174,6 +175,31 @@ TS_RESOURCE* TC_REPOSITORY::findByHandle(const void* handle) {
     return nullptr;
 }
 
+std::string TC_REPOSITORY::nameOfDocument(const pugi::xml_node& node) const {
+    Guard guard(mutex_);
+    pugi::xml_node root = node.root();
+    if (!root) {
+        return {};
+    }
+    auto holds = [&root](const TS_RESOURCE& record) {
+        return record.loaded && record.kind == TS_RESOURCE::KIND_XML && record.document &&
+               record.document->root() == root;
+    };
+    for (const auto& entry : main_) {
+        if (holds(*entry.second)) {
+            return entry.first;
+        }
+    }
+    for (const auto& container : containers_) {
+        for (const auto& entry : container->records) {
+            if (holds(*entry.second)) {
+                return container->folder + " " + entry.first;
+            }
+        }
+    }
+    return {};
+}
+
 // Reads the record's bytes for a get of the given kind. A record holds one form at a time:
 // another form is taken only when nobody uses the loaded one, since overwriting it would leak it
 // and leave its users with a dangling handle.
@@ -285,6 +311,9 @@ pugi::xml_document* TC_REPOSITORY::getXml(const std::string& name) {
         record->bytes.data(), record->contentSize(), pugi::parse_default, pugi::encoding_auto);
     freeBytes(*record);
     if (!parsed) {
+        warnData(record->container.empty() ? name : record->container + " " + record->name,
+                 std::string("XML parse error at byte ") + std::to_string(parsed.offset) + ": " +
+                     parsed.description());
         return nullptr;
     }
     record->document = std::move(document);

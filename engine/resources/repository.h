@@ -47,6 +47,9 @@ public:
 
     TS_RESOURCE* find(const std::string& name);
     TS_RESOURCE* findByHandle(const void* handle);
+    // The name ("folder file", or the bare name in the main repository) of the loaded XML
+    // document that holds the node; empty when none does.
+    std::string nameOfDocument(const pugi::xml_node& node) const;
 
     // Each successful get adds one use.
     // The bytes, followed by one zero byte; size (optional) is the record's size, which counts

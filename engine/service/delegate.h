@@ -9,28 +9,45 @@ namespace TAM {
 class gDelegate {
 public:
     using Function = int32_t (*)(int32_t);
+    // The argument is only 32 bits wide and cannot carry a pointer, so a delegate that reaches
+    // an object keeps the object's pointer itself and hands it to a function of this kind
+    // (gMember in engine/service/member.h makes such delegates from member functions).
+    using ContextFunction = int32_t (*)(void* context, int32_t);
 
     gDelegate() = default;
     explicit gDelegate(Function function, int32_t defaultArgument = 0, std::string name = {})
         : defaultArgument_(defaultArgument), name_(std::move(name)), function_(function) {}
+    gDelegate(void* context, ContextFunction function, int32_t defaultArgument = 0,
+              std::string name = {})
+        : defaultArgument_(defaultArgument), name_(std::move(name)), context_(context),
+          contextFunction_(function) {}
 
     // Calls the function with the argument, or with the default argument when it is 0.
     // A delegate without a function answers 0.
     int32_t invoke(int32_t argument = 0) const {
+        int32_t value = argument != 0 ? argument : defaultArgument_;
+        if (contextFunction_ != nullptr) {
+            return contextFunction_(context_, value);
+        }
         if (function_ == nullptr) {
             return 0;
         }
-        return function_(argument != 0 ? argument : defaultArgument_);
+        return function_(value);
     }
 
     int32_t defaultArgument() const { return defaultArgument_; }
     const std::string& name() const { return name_; }
     Function function() const { return function_; }
+    void* context() const { return context_; }
+    ContextFunction contextFunction() const { return contextFunction_; }
+    bool empty() const { return function_ == nullptr && contextFunction_ == nullptr; }
 
 private:
     int32_t defaultArgument_ = 0;
     std::string name_;
     Function function_ = nullptr;
+    void* context_ = nullptr;
+    ContextFunction contextFunction_ = nullptr;
 };
 
 // A slot holding at most one delegate; invoking an empty slot answers -108.

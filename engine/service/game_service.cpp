@@ -4,6 +4,7 @@
 #include "engine/graphics/render.h"
 #include "engine/platform/platform.h"
 #include "engine/resources/file_system.h"
+#include "engine/resources/last_error.h"
 #include "engine/resources/repository.h"
 #include "engine/service/app_window.h"
 #include "engine/service/input.h"
@@ -43,10 +44,7 @@ int32_t soundThreadMain(void* /*argument*/, const std::atomic<bool>& stop) {
 
 } // namespace
 
-// The file system lives from the service's creation until the process ends.
-TC_GAME::TC_GAME() : loopTimer_(nullptr) {
-    TC_FILE_SYSTEM::fGetFileSystem();
-}
+TC_GAME::TC_GAME() : loopTimer_(nullptr) {}
 
 TC_GAME* TC_GAME::fGetGame() {
     if (singleton() == nullptr) {
@@ -72,6 +70,13 @@ bool TC_GAME::registerMain(gDelegate::Function main) {
 int32_t TC_GAME::init(const std::string& newTitle) {
     initCalled_ = true;
     title = newTitle;
+    // The process's file system makes "Resources" below the current folder and moves into it;
+    // a run over a folder of its own leaves both alone. It lives until the process ends.
+    if (startOptions.fileSystem == nullptr) {
+        TC_FILE_SYSTEM::fGetFileSystem();
+    }
+    // Errors raised on other threads (the loading worker) reach onError on this one.
+    setResourceErrorThread();
     g_input = new TC_INPUT();
     g_appWindow = new TC_APP_WINDOW();
     g_appWindow->width = width;
@@ -92,11 +97,11 @@ int32_t TC_GAME::init(const std::string& newTitle) {
     g_timer = new TC_TIMER(&g_frameDelta);
     g_random = new TC_RANDOM(0);
     g_soundDevice = new TC_SOUND_DEVICE();
-    if (g_soundDevice->open() != 1) {
+    if (startOptions.openSoundDevice && g_soundDevice->open() != 1) {
         platform::current().messageBox(
             "Warning", "No sound device has been detected. The game will continue without audio.");
     }
-    g_repository = new TC_REPOSITORY();
+    g_repository = new TC_REPOSITORY(startOptions.fileSystem);
     g_repository->setSoundFactory(g_soundDevice);
     g_repository->setTextureFactory(g_render);
     onReleaseResource.set(releaseResource);
@@ -148,6 +153,7 @@ void TC_GAME::updateStep() {
         std::lock_guard<std::recursive_mutex> guard(audioLock());
         g_timer->tick();
     }
+    deliverQueuedResourceErrors();
     serviceCallbacks().onUpdate.invoke(0);
     if (g_input != nullptr) {
         g_input->endFrame();

@@ -9,8 +9,20 @@
 
 namespace TAM {
 
+class TC_FILE_SYSTEM;
+
 class TC_GAME {
 public:
+    // What init opens. The defaults are the game's; a headless run (gHeadlessService,
+    // engine/service/headless_service.h) opens no sound device and reads its own folder.
+    struct StartOptions {
+        // Off: the sound device is made but never opened, and no warning is shown; every
+        // sound call then answers as it does on a machine without sound.
+        bool openSoundDevice = true;
+        // The repository's file system; null: the process's (the current folder at init).
+        TC_FILE_SYSTEM* fileSystem = nullptr;
+    };
+
     // The service singleton, constructed on first use.
     static TC_GAME* fGetGame();
     // Destroys the singleton (process exit; tests between cases).
@@ -46,6 +58,9 @@ public:
     float updateAccumulator = 0.0f;
     int32_t renderCount = 0;
     int32_t updateCount = 0;
+
+    // Read by init.
+    StartOptions startOptions;
 
     // Releases a resource held by handle; set up by init.
     gDelegateSlot onReleaseResource;

@@ -38,7 +38,20 @@ bool TC_INPUT::isControlKey(int32_t key) {
     }
 }
 
-void TC_INPUT::storeTyped(const std::u16string& text) {
+namespace {
+
+// The length in UTF-16 units of the character that starts the text: 2 for a surrogate pair.
+size_t firstCharacterLength(std::u16string_view text) {
+    if (text.size() >= 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF && text[1] >= 0xDC00 &&
+        text[1] <= 0xDFFF) {
+        return 2;
+    }
+    return text.empty() ? 0 : 1;
+}
+
+} // namespace
+
+void TC_INPUT::storeTyped(std::u16string_view text) {
     typed_.fill(0);
     for (size_t i = 0; i < text.size() && i + 1 < typed_.size(); ++i) {
         typed_[i] = text[i];
@@ -54,10 +67,15 @@ void TC_INPUT::keyDown(int32_t code, const std::u16string& text) {
         int8_t& s = keys_[index(code)];
         s = s > 120 ? 2 : static_cast<int8_t>(s + 1);
     }
-    if (!isControlKey(code) && !text.empty()) {
-        storeTyped(text);
-    }
+    // Every key press replaces the typed text with its own: a key that types nothing must not
+    // hand on the character of the key before it in the same frame.
+    std::u16string_view typed = isControlKey(code) ? std::u16string_view() : text;
+    size_t first = firstCharacterLength(typed);
+    storeTyped(typed.substr(0, first));
     serviceCallbacks().onKeyDown.invoke(code);
+    if (first < typed.size()) {
+        textTyped(std::u16string(typed.substr(first)));
+    }
 }
 
 void TC_INPUT::keyUp(int32_t code) {
@@ -77,7 +95,13 @@ void TC_INPUT::mouseMoved(int32_t x, int32_t y) {
 }
 
 void TC_INPUT::textTyped(const std::u16string& text) {
-    storeTyped(text);
+    std::u16string_view rest = text;
+    while (!rest.empty()) {
+        size_t length = firstCharacterLength(rest);
+        keyDown(VK_PACKET, std::u16string(rest.substr(0, length)));
+        keyUp(VK_PACKET);
+        rest.remove_prefix(length);
+    }
 }
 
 void TC_INPUT::endFrame() {

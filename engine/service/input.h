@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace TAM {
 
@@ -33,6 +34,10 @@ enum : int32_t {
     VK_INSERT = 45,
     VK_DELETE = 46,
     VK_F1 = 112,
+    // Stands for a character that arrived as text without a key of its own (an input method,
+    // a compose sequence, a key the layout maps to no virtual key): it is pressed and released
+    // once per character, so the text reaches the widgets along the same path as typed keys.
+    VK_PACKET = 231,
 };
 
 class TC_INPUT {
@@ -56,17 +61,20 @@ public:
     static bool isControlKey(int32_t key);
 
     // Called by the service and the window.
-    // text: what the key typed with the keyboard layout (empty when nothing).
+    // text: what the key typed with the keyboard layout (empty when nothing). The typed text
+    // then holds this key's first character only; any further characters follow as
+    // VK_PACKET presses, so none is lost.
     void keyDown(int32_t code, const std::u16string& text = {});
     void keyUp(int32_t code);
     void mouseMoved(int32_t x, int32_t y);
-    // Text that arrived without a key press of its own (input methods).
+    // Text that arrived without a key press of its own: each character is pressed and
+    // released as VK_PACKET with the character as the typed text.
     void textTyped(const std::u16string& text);
     void endFrame();
 
 private:
     static size_t index(int32_t key) { return static_cast<uint8_t>(key); }
-    void storeTyped(const std::u16string& text);
+    void storeTyped(std::u16string_view text);
 
     std::array<int8_t, 256> keys_{};
     std::array<char16_t, 6> typed_{};

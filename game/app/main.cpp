@@ -1,10 +1,21 @@
 // The game's side of the service: its main, init, frame, shutdown and quit callbacks.
 #include "engine/graphics/render.h"
+#include "engine/resources/data_folders.h"
+#include "engine/resources/repository.h"
 #include "engine/service/game_service.h"
+
+#include <cstdio>
+#include <memory>
 
 namespace game {
 
 namespace {
+
+// The data folders added at start, removed again at shutdown.
+std::unique_ptr<TAM::gDataFolders>& dataFolders() {
+    static std::unique_ptr<TAM::gDataFolders> folders;
+    return folders;
+}
 
 int32_t doNothing(int32_t) {
     return 1;
@@ -14,7 +25,16 @@ int32_t onInit(int32_t) {
     TAM::TC_GAME* service = TAM::TC_GAME::fGetGame();
     service->updateCap = 60;
     service->renderCap = 60;
-    return 1;
+    if (TAM::g_repository == nullptr) {
+        return -112;
+    }
+    dataFolders() = std::make_unique<TAM::gDataFolders>(*TAM::g_repository);
+    int32_t added = dataFolders()->addGameFolders();
+    if (added != 1) {
+        // For whoever makes the data; the player meets the damaged-file box later.
+        std::fprintf(stderr, "pinfall: %s\n", dataFolders()->error().c_str());
+    }
+    return added == -112 ? -112 : 1;
 }
 
 int32_t onRender(int32_t) {
@@ -26,6 +46,10 @@ int32_t onRender(int32_t) {
 }
 
 int32_t onShutdown(int32_t) {
+    if (dataFolders() && TAM::g_repository != nullptr) {
+        dataFolders()->removeAll();
+    }
+    dataFolders().reset();
     return TAM::TC_GAME::fGetGame()->release();
 }
 

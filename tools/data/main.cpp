@@ -9,10 +9,12 @@
 // most kMaxInputSize bytes of each, never writes through a link, and ends every failure with
 // one line on standard error and exit status 1 (2 for a wrong command line).
 #include "engine/platform/files.h"
+#include "engine/resources/data_folders.h"
 #include "engine/resources/file_system.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
 #include "engine/resources/zip_archive.h"
+#include "tools/data/players_command.h"
 
 #include <cstdio>
 #include <cstring>
@@ -84,40 +86,7 @@ bool parseRes(const Args& args, ResOptions& options) {
            (verb == "cat" && options.command.size() == 2);
 }
 
-// ---- Where the game's data is: the folders the game adds and the archive password.
-
-// The data folders the game adds at start, after the main repository: "data" without a
-// password, the others with the archive password.
-const char* const kGameFolders[] = {"data/share/main/other", "data/share/image/gui",
-                                    "data/share/image/title"};
-
-// The archive password the baker wrote into the main repository's game.plist.
-bool passwordFromSettings(TC_REPOSITORY& repository, std::string& password, std::string& error) {
-    TS_RESOURCE* settings = repository.find("game.plist");
-    if (settings == nullptr) {
-        return true;
-    }
-    const uint8_t* bytes = repository.getData("game.plist");
-    if (bytes == nullptr) {
-        error = "game.plist: cannot be read";
-        return false;
-    }
-    bool ok = true;
-    try {
-        gAny value;
-        readPlist(value, bytes, settings->contentSize());
-        const gAnyMap& entries = *value.as<gAnyMap>();
-        auto found = entries.find("archive_password");
-        if (found != entries.end() && found->second.is<std::string>()) {
-            password = *found->second.as<std::string>();
-        }
-    } catch (const gPlistError& plistError) {
-        error = std::string("game.plist: ") + plistError.what();
-        ok = false;
-    }
-    repository.releaseData("game.plist");
-    return ok;
-}
+// ---- Where the game's data is: the folders and the password the game itself uses.
 
 struct DataFolder {
     std::string folder, password;
@@ -129,13 +98,12 @@ bool findDataFolders(TC_REPOSITORY& repository, const ResOptions& options,
     std::string password;
     if (options.password) {
         password = *options.password;
-    } else if (!passwordFromSettings(repository, password, error)) {
+    } else if (readArchivePassword(repository, password, error) != 1) {
         return false;
     }
     if (options.folders.empty()) {
-        folders.push_back({"data", "", false});
-        for (const char* folder : kGameFolders) {
-            folders.push_back({folder, password, false});
+        for (const std::string& folder : gameDataFolders()) {
+            folders.push_back({folder, folder == "data" ? std::string() : password, false});
         }
     }
     for (const std::string& folder : options.folders) {
@@ -310,6 +278,7 @@ const Command kCommands[] = {
     {"plist", runPlist,
      "plist print FILE\n"
      "plist convert --to xml|binary IN OUT\n"},
+    {"players", runPlayers, "players print|check FILE\n"},
 };
 
 int usage() {

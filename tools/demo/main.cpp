@@ -1,8 +1,8 @@
 // tamsel-demo: the engine's showcase. Its main, init, frame, input, shutdown and quit
-// callbacks, and the repository folders it reads, added the way the game adds them.
+// callbacks; it reads the game's data folders through the same routine as the game.
 #include "engine/core/any.h"
 #include "engine/graphics/render.h"
-#include "engine/resources/plist.h"
+#include "engine/resources/data_folders.h"
 #include "engine/resources/repository.h"
 #include "engine/service/game_service.h"
 #include "engine/service/input.h"
@@ -10,6 +10,7 @@
 #include "tools/demo/showcase_window.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,57 +25,20 @@ DemoApp*& current() {
     return instance;
 }
 
-// Folders in the order they were added; removed in reverse at shutdown.
-std::vector<std::string>& folders() {
-    static std::vector<std::string> added;
+// The game's data folders, and the showcase's own; removed in reverse at shutdown.
+std::unique_ptr<gDataFolders>& folders() {
+    static std::unique_ptr<gDataFolders> added;
     return added;
 }
 
-void addFolder(const std::string& folder, const std::string& password = {}) {
-    // A folder that is missing or holds only folders is simply not there to be removed.
-    if (g_repository->addFolder(folder, password) == 1) {
-        folders().push_back(folder);
-    }
-}
-
-// The archives' password is a setting of the shipped game.plist.
-std::string archivePassword() {
-    TS_RESOURCE* record = g_repository->find("game.plist");
-    const uint8_t* bytes = g_repository->getData("game.plist");
-    std::string password;
-    if (record != nullptr && bytes != nullptr) {
-        try {
-            gAny settings;
-            readPlist(settings, bytes, record->contentSize());
-            if (const gAnyMap* map = settings.as<gAnyMap>()) {
-                password = gAnyDict(*map).getString("archive_password").value_or("");
-            }
-        } catch (const gPlistError& error) {
-            std::fprintf(stderr, "tamsel-demo: game.plist: %s\n", error.what());
-        }
-    }
-    if (bytes != nullptr) {
-        g_repository->releaseData("game.plist");
-    }
-    return password;
-}
-
 void addFolders() {
-    addFolder("");
-    addFolder("data");
-    std::string password = archivePassword();
-    for (const char* archive :
-         {"data/share/main/other", "data/share/image/gui", "data/share/image/title"}) {
-        addFolder(archive, password);
+    folders() = std::make_unique<gDataFolders>(*g_repository);
+    gDataFolders& data = *folders();
+    if (data.addGameFolders() != 1) {
+        std::fprintf(stderr, "tamsel-demo: %s\n", data.error().c_str());
     }
-    const std::string list = "data/share/main/other resource_list.xml";
-    if (pugi::xml_document* locations = g_repository->getXml(list)) {
-        for (pugi::xml_node location : locations->document_element().children("location")) {
-            addFolder(location.attribute("value").as_string());
-        }
-        g_repository->releaseData(list);
-    }
-    addFolder("data/demo");
+    data.addListed();
+    data.add("data/demo", false);
 }
 
 void loadFonts(DemoApp& demo) {
@@ -189,14 +153,10 @@ int32_t onShutdown(int32_t) {
         delete demo;
         current() = nullptr;
     }
-    if (g_repository != nullptr) {
-        g_repository->purge();
-        for (auto it = folders().rbegin(); it != folders().rend(); ++it) {
-            g_repository->removeFolder(*it);
-        }
-        g_repository->purge();
+    if (g_repository != nullptr && folders()) {
+        folders()->removeAll();
     }
-    folders().clear();
+    folders().reset();
     return TC_GAME::fGetGame()->release();
 }
 

@@ -14,6 +14,7 @@
 #include "tools/demo/font_pages.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 namespace demo {
@@ -59,6 +60,14 @@ void open(const char* name) {
     if (app() != nullptr && app()->windows) {
         app()->windows->show(name, false);
     }
+}
+
+// The name in the text box goes to standard output as it changes, so that whoever drives the
+// demo from outside can read back what arrived.
+void reportName(const std::u16string& name) {
+    std::wstring wide(name.begin(), name.end()); // the box keeps no surrogate pairs
+    std::printf("tamsel-demo: name \"%s\"\n", pugi::as_utf8(wide).c_str());
+    std::fflush(stdout);
 }
 
 std::string percentText(float fraction) {
@@ -227,6 +236,7 @@ void ShowcaseWindow::followName() {
         return;
     }
     shownName_ = name_->text();
+    reportName(shownName_);
     // Kept short: the tweened card travels just past the end of the longest greeting.
     std::u16string text = u"The engine of Pinfall Solitaire at work";
     if (!shownName_.empty()) {

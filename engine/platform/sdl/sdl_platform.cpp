@@ -121,6 +121,8 @@ private:
 
     // The characters a key typed arrive as a text event right behind the key event; they are
     // joined to the key press so that the key-down handler sees them, as on other desktops.
+    // Text that follows no key of ours (input methods, compose sequences, keys without a
+    // virtual-key code) stays a text event of its own.
     static std::u16string textFollowingKey() {
         SDL_Event next;
         SDL_PumpEvents();
@@ -321,6 +323,42 @@ int virtualKeyFromSdl(int key) {
         return 46;
     case SDLK_KP_0:
         return 96;
+    case SDLK_KP_MULTIPLY:
+        return 106;
+    case SDLK_KP_PLUS:
+        return 107;
+    case SDLK_KP_MINUS:
+        return 109;
+    case SDLK_KP_PERIOD:
+        return 110;
+    case SDLK_KP_DIVIDE:
+        return 111;
+    // The punctuation keys of a US layout, by the codes desktop keyboards give them; on other
+    // layouts the same keys type other characters, which arrive with the key as its text.
+    case SDLK_SEMICOLON:
+        return 186;
+    case SDLK_EQUALS:
+        return 187;
+    case SDLK_COMMA:
+        return 188;
+    case SDLK_MINUS:
+        return 189;
+    case SDLK_PERIOD:
+        return 190;
+    case SDLK_SLASH:
+        return 191;
+    case SDLK_BACKQUOTE:
+        return 192;
+    case SDLK_LEFTBRACKET:
+        return 219;
+    case SDLK_BACKSLASH:
+        return 220;
+    case SDLK_RIGHTBRACKET:
+        return 221;
+    case SDLK_QUOTE:
+        return 222;
+    case SDLK_LESS:
+        return 226;
     default:
         return 0;
     }

@@ -4,6 +4,10 @@
 // same bytes when it runs again.
 #include "tests/integration/bake/baked_resources.h"
 
+#include "engine/resources/data_folders.h"
+#include "engine/resources/file_system.h"
+#include "engine/resources/repository.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 #include <zip.h>
@@ -21,8 +25,7 @@ using namespace bake_test;
 
 namespace {
 
-const std::vector<std::string> kArchives = {"data/share/main/other", "data/share/image/gui",
-                                            "data/share/image/title"};
+const std::vector<std::string>& kArchives = TAM::archivedDataFolders();
 
 pugi::xml_document parseResource(const std::string& name) {
     pugi::xml_document doc;
@@ -65,6 +68,40 @@ TEST(BakedSettings, GamePlistHoldsTheGameSettings) {
     EXPECT_EQ(archivePassword(), PINFALL_BAKE_ARCHIVE_PASSWORD);
     // The language folder the settings name exists, or the game would not start.
     EXPECT_TRUE(fs::exists(resourcesDir() / "data"));
+}
+
+// The start-up routine every program uses finds every data folder the game reads, in order,
+// and opens an entry of each archive with the password it read.
+TEST(BakedSettings, TheStartUpRoutineOpensEveryDataFolder) {
+    TAM::TC_FILE_SYSTEM files(buildDir() / "bin", resourcesDir());
+    TAM::TC_REPOSITORY repository(&files);
+    TAM::gDataFolders folders(repository);
+    ASSERT_EQ(folders.addGameFolders(), 1) << folders.error();
+    ASSERT_EQ(folders.addListed(), 1);
+    std::vector<std::string> expected = {""};
+    for (const std::string& folder : TAM::gameDataFolders()) {
+        if (!listFolder(folder).empty()) { // "data" holds only folders: nothing to add
+            expected.push_back(folder);
+        }
+    }
+    ASSERT_GT(folders.added().size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(folders.added().begin(),
+                                       folders.added().begin() + expected.size()),
+              expected);
+    for (const std::string& folder : folders.added()) {
+        std::vector<std::string> names = listFolder(folder);
+        if (folder.empty() || names.empty()) {
+            continue;
+        }
+        std::string name = folder + " " + names.front();
+        SCOPED_TRACE(name);
+        uint32_t size = 0;
+        EXPECT_NE(repository.getData(name, &size), nullptr);
+        EXPECT_GT(size, 0u);
+        repository.releaseData(name);
+    }
+    folders.removeAll();
+    EXPECT_TRUE(repository.knownNames().empty());
 }
 
 TEST(BakedPictures, EveryPngDecodes) {

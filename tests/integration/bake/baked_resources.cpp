@@ -1,5 +1,9 @@
 #include "tests/integration/bake/baked_resources.h"
 
+#include "engine/resources/data_folders.h"
+#include "engine/resources/file_system.h"
+#include "engine/resources/repository.h"
+
 #include <png.h>
 #include <pugixml.hpp>
 #include <vorbis/vorbisfile.h>
@@ -85,8 +89,16 @@ std::string settingsValue(const std::string& key) {
     return {};
 }
 
+// Found the way the game finds it.
 std::string archivePassword() {
-    return settingsValue("archive_password");
+    static const std::string password = [] {
+        TAM::TC_FILE_SYSTEM files(buildDir() / "bin", resourcesDir());
+        TAM::TC_REPOSITORY repository(&files);
+        TAM::gDataFolders folders(repository);
+        folders.addMainRepository();
+        return folders.password();
+    }();
+    return password;
 }
 
 bool isArchive(const std::string& folder) {

@@ -15,6 +15,7 @@ std::filesystem::path stageDir();
 // The top-level string or boolean values of Resources/game.plist, as text ("true"/"false"
 // for booleans); empty when absent.
 std::string settingsValue(const std::string& key);
+// The password the engine's start-up routine reads from game.plist.
 std::string archivePassword();
 
 bool isArchive(const std::string& folder);

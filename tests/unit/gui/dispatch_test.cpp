@@ -49,7 +49,8 @@ TEST_F(DispatchTest, OverlappingButtonsTheEarlierGetsThePressAndTheClick) {
         EXPECT_EQ(events[i].id, 1);
         EXPECT_EQ(events[i].kind, kinds[i]);
     }
-    EXPECT_EQ(static_cast<TC_GUI_BUTTON5*>(gui.find(2))->state(), TC_GUI_BUTTON5::NORMAL);
+    // The later button hears the move too (so that it could leave), but never the press.
+    EXPECT_NE(static_cast<TC_GUI_BUTTON5*>(gui.find(2))->state(), TC_GUI_BUTTON5::PRESSED);
 }
 
 TEST_F(DispatchTest, PressMoveOutAndReleaseOutsideIsNoClick) {

@@ -188,7 +188,6 @@ void GuiTest::moveTo(int x, int y) {
 
 void GuiTest::clickAt(int x, int y) {
     moveTo(x, y);
-    moveTo(x, y);
     frame();
     press();
     frame();

@@ -58,8 +58,8 @@ protected:
     void moveTo(int x, int y);
     void press(int key = TAM::VK_LBUTTON);
     void release(int key = TAM::VK_LBUTTON);
-    // A left click at (x, y), one frame per step. The pointer arrives in two moves: the first
-    // may only end the hover of the widget it left, the second reaches the widget under it.
+    // A left click at (x, y), one frame per step: the pointer moves there, the button goes down
+    // and comes up again.
     void clickAt(int x, int y);
     // A key that types a character (the layout's translation arrives with the key press).
     void typeKey(int key, char16_t ch);

@@ -403,6 +403,8 @@ TEST_F(WidgetsTest, FiveFrameCheckBoxTogglesOnRelease) {
     ASSERT_EQ(quads.size(), 2u) << "a checked box draws its frame and the mark over it";
     EXPECT_FLOAT_EQ(quads[0].u0, 0.2f) << "hovered";
     EXPECT_FLOAT_EQ(quads[1].u0, 0.6f) << "the mark";
+    moveTo(101, 100);
+    frame();
     clickAt(100, 100);
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(box->state(), TC_GUI_CHECKBOX5::HOVER);
@@ -461,9 +463,9 @@ TEST_F(WidgetsTest, PanelsAreDraggedByThePointAtWhichTheyWereTaken) {
     EXPECT_EQ(takeKinds(), (std::vector<int32_t>{GUI_EVENT_ENTER, GUI_EVENT_DOWN, GUI_EVENT_GRAB,
                                                  GUI_EVENT_UP}));
     auto* fixed = static_cast<TC_GUI_PANEL*>(gui.find(2));
-    moveTo(400, 100); // the first panel's LEAVE takes this move
-    moveTo(400, 100);
+    moveTo(400, 100); // leaves the first panel and enters the second
     frame();
+    EXPECT_FALSE(panel->hovered());
     press();
     frame();
     moveTo(600, 300);
@@ -472,8 +474,8 @@ TEST_F(WidgetsTest, PanelsAreDraggedByThePointAtWhichTheyWereTaken) {
     release();
     frame();
     EXPECT_FALSE(fixed->dragging()) << "a release anywhere ends the drag";
-    EXPECT_EQ(takeKinds(), (std::vector<int32_t>{GUI_EVENT_LEAVE, GUI_EVENT_ENTER, GUI_EVENT_DOWN,
-                                                 GUI_EVENT_GRAB}));
+    // The move answers the entering panel's event, not the leaving one's.
+    EXPECT_EQ(takeKinds(), (std::vector<int32_t>{GUI_EVENT_ENTER, GUI_EVENT_DOWN, GUI_EVENT_GRAB}));
 }
 
 TEST_F(WidgetsTest, FramedPanelStretchesAroundItsCentre) {
@@ -584,4 +586,17 @@ TEST_F(WidgetsTest, LabelsDrawTheirTextAroundTheirPosition) {
     EXPECT_FLOAT_EQ(quads[2].left - std::floor(quads[2].left), 0.0f);
     wide->setVisible(false);
     EXPECT_EQ(draw([&] { gui.render(); }).size(), 2u);
+}
+
+TEST_F(WidgetsTest, AWideLabelsLetterSpaceFromItsLayoutReachesItsFont) {
+    auto* label = load<TC_GUI_WLABEL>(
+        R"(<WLABEL ID="1" FONT="font.xml" FONT_TEXTURE="font.png" TEXT="abc" LETTER_SPACE="3"
+            HOT_SPOT="3"><POSITION>300 200</POSITION></WLABEL>)",
+        1);
+    ASSERT_NE(label->font(), nullptr);
+    EXPECT_EQ(label->font()->letterSpace(), 3);
+    std::vector<DrawnQuad> quads = draw([&] { gui.render(); });
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_FLOAT_EQ(quads[1].left - quads[0].left, 13.0f) << "an advance of 10 and 3 between";
+    EXPECT_FLOAT_EQ(quads[2].left - quads[1].left, 13.0f);
 }

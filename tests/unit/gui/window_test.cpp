@@ -84,7 +84,6 @@ protected:
         onFrame = [this] { wm->update(); };
     }
 
-    // Two moves: leaving one widget is an event of its own, which ends that move's dispatch.
     std::vector<std::string> stackNames() const {
         std::vector<std::string> names;
         for (const G_WINDOW* w : wm->stack()) {

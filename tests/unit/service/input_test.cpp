@@ -97,3 +97,31 @@ TEST_F(InputTest, CallbacksRunAfterTheStateChanges) {
     EXPECT_TRUE(TC_INPUT::isControlKey(46));
     EXPECT_FALSE(TC_INPUT::isControlKey(32));
 }
+
+namespace {
+std::vector<std::pair<int32_t, std::u16string>> g_typed;
+int32_t recordTyped(int32_t code) {
+    g_typed.emplace_back(code, std::u16string(g_input->typedText()));
+    return 1;
+}
+} // namespace
+
+TEST_F(InputTest, EveryTypedCharacterReachesTheKeyDownCallbackOnce) {
+    TC_INPUT input;
+    g_input = &input;
+    g_typed.clear();
+    serviceCallbacks().onKeyDown.set(recordTyped);
+    input.textTyped(u"a\u00E9\U0001F3B3"); // an input method's text: three characters
+    input.keyDown('E', u"\u00EA!");        // a key whose text is two characters
+    input.keyDown(18);                     // a key that types nothing
+    const std::pair<int32_t, std::u16string> expected[] = {
+        {VK_PACKET, u"a"}, {VK_PACKET, u"\u00E9"}, {VK_PACKET, u"\U0001F3B3"},
+        {'E', u"\u00EA"},  {VK_PACKET, u"!"},      {18, u""},
+    };
+    ASSERT_EQ(g_typed.size(), std::size(expected));
+    for (size_t i = 0; i < g_typed.size(); ++i) {
+        EXPECT_EQ(g_typed[i], expected[i]) << i;
+    }
+    EXPECT_TRUE(input.isReleased(VK_PACKET)) << "each character is pressed and released";
+    g_input = nullptr;
+}

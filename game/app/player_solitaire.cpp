@@ -1,0 +1,357 @@
+#include "game/app/player_solitaire.h"
+
+#include "engine/resources/plist.h"
+#include "engine/resources/repository.h"
+
+#include <algorithm>
+#include <climits>
+#include <numeric>
+
+namespace game {
+
+namespace {
+
+// The least bytes a stored pack record, level record and roll take: used to refuse counts
+// that the bytes left could not hold before anything is allocated.
+constexpr size_t kMinPackBytes = 12; // name length, last level, level count
+constexpr size_t kMinLevelBytes = 5; // is open, value count
+constexpr size_t kRollBytes = 4;
+
+int32_t sum(const std::vector<int32_t>& values) {
+    // Rolls are small; the sum is taken wide so a damaged record cannot overflow it.
+    int64_t total = std::accumulate(values.begin(), values.end(), int64_t{0});
+    if (total > INT32_MAX) {
+        return INT32_MAX;
+    }
+    if (total < INT32_MIN) {
+        return INT32_MIN;
+    }
+    return static_cast<int32_t>(total);
+}
+
+void readPackListXml(pugi::xml_node list, gPackList& packs) {
+    for (pugi::xml_node pack = list.first_child(); pack; pack = pack.next_sibling()) {
+        if (pack.type() != pugi::node_element) {
+            continue;
+        }
+        gPackRecord record;
+        record.name = pack.attribute("name").as_string();
+        record.lastLevel = pack.attribute("last_level").as_int(0);
+        for (pugi::xml_node level = pack.first_child(); level; level = level.next_sibling()) {
+            if (level.type() != pugi::node_element) {
+                continue;
+            }
+            gLevelInfo info(TAM::xmlFlag(level.attribute("is_open").value()));
+            for (pugi::xml_node value = level.child("progress"); value;
+                 value = value.next_sibling()) {
+                info.progress.push_back(value.attribute("val").as_int(0));
+            }
+            record.levels.push_back(std::move(info));
+        }
+        packs.push_back(std::move(record));
+    }
+}
+
+void writePackListXml(pugi::xml_node list, const gPackList& packs) {
+    for (const gPackRecord& record : packs) {
+        pugi::xml_node pack = list.append_child("pack");
+        pack.append_attribute("name") = record.name.c_str();
+        pack.append_attribute("last_level") = record.lastLevel;
+        for (const gLevelInfo& info : record.levels) {
+            pugi::xml_node level = pack.append_child("level");
+            level.append_attribute("is_open") = info.isOpen ? "true" : "false";
+            for (int32_t value : info.progress) {
+                level.append_child("progress").append_attribute("val") = value;
+            }
+        }
+    }
+}
+
+void readPackListBinary(TAM::gByteReader& stream, gPackList& packs) {
+    uint32_t count = stream.count(kMinPackBytes, "pack count");
+    for (uint32_t p = 0; p < count && stream.ok(); ++p) {
+        gPackRecord record;
+        record.name = stream.string("pack name");
+        record.lastLevel = static_cast<int32_t>(stream.u32("last level"));
+        uint32_t levels = stream.count(kMinLevelBytes, "level count");
+        for (uint32_t l = 0; l < levels && stream.ok(); ++l) {
+            gLevelInfo info(stream.flag("level is open"));
+            uint32_t values = stream.count(kRollBytes, "roll count");
+            info.progress.reserve(values);
+            for (uint32_t v = 0; v < values && stream.ok(); ++v) {
+                info.progress.push_back(static_cast<int32_t>(stream.u32("roll")));
+            }
+            record.levels.push_back(std::move(info));
+        }
+        if (stream.ok()) {
+            packs.push_back(std::move(record));
+        }
+    }
+}
+
+void writePackListBinary(TAM::gByteWriter& stream, const gPackList& packs) {
+    stream.u32(static_cast<uint32_t>(packs.size()));
+    for (const gPackRecord& record : packs) {
+        stream.string(record.name);
+        stream.u32(static_cast<uint32_t>(record.lastLevel));
+        stream.u32(static_cast<uint32_t>(record.levels.size()));
+        for (const gLevelInfo& info : record.levels) {
+            stream.u8(info.isOpen ? 1 : 0);
+            stream.u32(static_cast<uint32_t>(info.progress.size()));
+            for (int32_t value : info.progress) {
+                stream.u32(static_cast<uint32_t>(value));
+            }
+        }
+    }
+}
+
+TAM::gAnyMap defaultCounters() {
+    TAM::gAnyMap counters;
+    for (const char* name :
+         {kPlayerBackId, kPlayerFacesId, kPlayerMoney, kPlayerShuffleAmount, kPlayerShuffleCounter,
+          kPlayerJokerAmount, kPlayerJokerCounter, kPlayerStrikeCounter, kPlayerStrikeCounterMax}) {
+        counters[name] = TAM::gAny(int32_t{0});
+    }
+    counters[kPlayerSlotsAmount] = TAM::gAny(int32_t{2});
+    return counters;
+}
+
+} // namespace
+
+gPlayer_Solitaire::gPlayer_Solitaire() : counters_(defaultCounters()) {}
+
+gPlayer_Solitaire::gPlayer_Solitaire(const gPlayer_Solitaire& other)
+    : TAM::gPlayer(other), counters_(other.counters_), easyPacks_(other.easyPacks_),
+      hardPacks_(other.hardPacks_), difficulty_(other.difficulty_) {}
+
+gPlayer_Solitaire::~gPlayer_Solitaire() {
+    releaseFacesImage();
+}
+
+void gPlayer_Solitaire::readXml(pugi::xml_node element) {
+    TAM::gPlayer::readXml(element);
+    if (!element) {
+        return;
+    }
+    if (pugi::xml_node plist = element.child("plist")) {
+        try {
+            TAM::gAny value;
+            if (TAM::readPlistFromXml(value, plist) && value.is<TAM::gAnyMap>()) {
+                counters_.entries() = *value.as<TAM::gAnyMap>();
+            }
+        } catch (const TAM::gPlistError&) {
+            // Counters that cannot be read keep their defaults.
+        }
+    }
+    difficulty_ = element.attribute("difficulty").as_int(0);
+    pugi::xml_node packs = element.child("packs");
+    readPackListXml(packs.child("packs_easy"), easyPacks_);
+    readPackListXml(packs.child("packs_hard"), hardPacks_);
+}
+
+void gPlayer_Solitaire::writeXml(pugi::xml_node element) const {
+    TAM::gPlayer::writeXml(element);
+    TAM::writePlistToXml(TAM::gAny(counters_.entries()), element.append_child("plist"));
+    element.append_attribute("difficulty") = difficulty_;
+    pugi::xml_node packs = element.append_child("packs");
+    writePackListXml(packs.append_child("packs_easy"), easyPacks_);
+    writePackListXml(packs.append_child("packs_hard"), hardPacks_);
+}
+
+void gPlayer_Solitaire::readBinary(TAM::gByteReader& stream) {
+    TAM::gPlayer::readBinary(stream);
+    size_t countersAt = stream.offset();
+    uint32_t length = stream.u32("counters length");
+    if (stream.ok() && length > stream.left()) {
+        stream.failAt(countersAt, "counters: a length of " + std::to_string(length) +
+                                      " bytes, but only " + std::to_string(stream.left()) +
+                                      " left");
+    }
+    const uint8_t* bytes = stream.take(length, "counters");
+    if (!stream.ok()) {
+        return;
+    }
+    try {
+        TAM::gAny value;
+        TAM::readPlist(value, bytes, length);
+        counters_.entries() = *value.as<TAM::gAnyMap>();
+    } catch (const TAM::gPlistError& error) {
+        stream.failAt(countersAt + 4, std::string("counters: ") + error.what());
+        return;
+    }
+    difficulty_ = static_cast<int32_t>(stream.u32("difficulty"));
+    readPackListBinary(stream, easyPacks_);
+    readPackListBinary(stream, hardPacks_);
+}
+
+void gPlayer_Solitaire::writeBinary(TAM::gByteWriter& stream) const {
+    std::vector<uint8_t> counters = TAM::writeBinaryPlistBytes(TAM::gAny(counters_.entries()));
+    TAM::gPlayer::writeBinary(stream);
+    stream.u32(static_cast<uint32_t>(counters.size()));
+    stream.raw(counters.data(), counters.size());
+    stream.u32(static_cast<uint32_t>(difficulty_));
+    writePackListBinary(stream, easyPacks_);
+    writePackListBinary(stream, hardPacks_);
+}
+
+int32_t gPlayer_Solitaire::counter(const std::string& name) const {
+    return counters_.getInt(name).value_or(0);
+}
+
+void gPlayer_Solitaire::setCounter(const std::string& name, int32_t value) {
+    counters_.setInt(name, value);
+}
+
+void gPlayer_Solitaire::addCounter(const std::string& name, int32_t delta) {
+    // Wraps like the stored 32-bit value rather than overflowing.
+    setCounter(name, static_cast<int32_t>(static_cast<uint32_t>(counter(name)) +
+                                          static_cast<uint32_t>(delta)));
+}
+
+void gPlayer_Solitaire::takeCounter(const std::string& name, int32_t amount) {
+    int32_t value = counter(name);
+    setCounter(name, amount <= value ? value - amount : 0);
+}
+
+gPackList& gPlayer_Solitaire::packs(int32_t which) {
+    return which == kEasy ? easyPacks_ : which == kHard ? hardPacks_ : currentPacks();
+}
+
+const gPackList& gPlayer_Solitaire::packs(int32_t which) const {
+    return which == kEasy ? easyPacks_ : which == kHard ? hardPacks_ : currentPacks();
+}
+
+gPackRecord* gPlayer_Solitaire::findPack(const std::string& name, int32_t which) {
+    for (gPackRecord& record : packs(which)) {
+        if (record.name == name) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+const gPackRecord* gPlayer_Solitaire::findPack(const std::string& name, int32_t which) const {
+    for (const gPackRecord& record : packs(which)) {
+        if (record.name == name) {
+            return &record;
+        }
+    }
+    return nullptr;
+}
+
+void gPlayer_Solitaire::openPack(const std::string& name) {
+    gPackRecord record;
+    record.name = name;
+    record.levels.emplace_back(true);
+    currentPacks().push_back(std::move(record));
+}
+
+void gPlayer_Solitaire::openNextLevel(const std::string& name) {
+    if (gPackRecord* record = findPack(name)) {
+        record->levels.emplace_back(true);
+    }
+}
+
+void gPlayer_Solitaire::setLastLevel(const std::string& name, int32_t index) {
+    if (gPackRecord* record = findPack(name)) {
+        record->lastLevel = index;
+    }
+}
+
+int32_t gPlayer_Solitaire::perfectPacks(int32_t minimum, int32_t which) const {
+    int32_t count = 0;
+    for (const gPackRecord& record : packs(which)) {
+        if (packScore(record) >= minimum) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+int32_t gPlayer_Solitaire::packScoreSum(int32_t which) const {
+    int32_t total = 0;
+    for (const gPackRecord& record : packs(which == kEasy ? kEasy : kHard)) {
+        total += packScore(record);
+    }
+    return total;
+}
+
+bool gPlayer_Solitaire::hardModeUnlocked() const {
+    if (easyPacks_.size() < 2) {
+        return false;
+    }
+    for (const gLevelInfo& level : easyPacks_[1].levels) {
+        if (level.isOpen) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void gPlayer_Solitaire::loadFacesImage(const std::string& file) {
+    releaseFacesImage();
+    if (file.empty() || TAM::g_repository == nullptr) {
+        return;
+    }
+    facesImage_ = TAM::g_repository->getTexture(file);
+}
+
+void gPlayer_Solitaire::releaseFacesImage() {
+    if (facesImage_ != nullptr && TAM::g_repository != nullptr) {
+        TAM::g_repository->releaseTexture(facesImage_);
+    }
+    facesImage_ = nullptr;
+}
+
+int32_t packScore(const gPackRecord& record, int32_t last) {
+    const std::vector<gLevelInfo>& levels = record.levels;
+    auto n = static_cast<int32_t>(levels.size());
+    if (n == 0) {
+        return 0;
+    }
+    if (last == -1 || last >= n - 1) {
+        last = n - 1;
+    }
+    if (last < 0) {
+        return 0;
+    }
+    auto first = [](const gLevelInfo& level) {
+        return level.progress.empty() ? 0 : level.progress[0];
+    };
+    int64_t score = 0;
+    for (int32_t i = 0; i <= last; ++i) {
+        const gLevelInfo& level = levels[static_cast<size_t>(i)];
+        int32_t pins = sum(level.progress);
+        if (!level.isOpen || pins == 0) {
+            continue;
+        }
+        score += pins;
+        if (level.progress.size() >= 3 || pins != 10 || i >= n - 1) {
+            continue;
+        }
+        const gLevelInfo& next = levels[static_cast<size_t>(i) + 1];
+        if (level.progress.size() == 2) {
+            score += first(next);
+        } else if (next.progress.size() < 2) {
+            score += sum(next.progress);
+            if (i + 2 < n) {
+                score += first(levels[static_cast<size_t>(i) + 2]);
+            }
+        } else {
+            score += int64_t{next.progress[0]} + next.progress[1];
+        }
+    }
+    return static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
+}
+
+bool recordRolls(gLevelInfo& level, const std::vector<int32_t>& rolls) {
+    int32_t stored = sum(level.progress);
+    int32_t attempt = sum(rolls);
+    if (attempt > stored || (attempt == stored && rolls.size() < level.progress.size())) {
+        level.progress = rolls;
+        return true;
+    }
+    return false;
+}
+
+} // namespace game

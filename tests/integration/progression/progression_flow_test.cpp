@@ -1,0 +1,154 @@
+// The shipped progression data as the game reads it from the baked Resources, and one pack
+// played through from a new player to a perfect game, saved and read back.
+#include "engine/resources/file_system.h"
+#include "engine/resources/plist.h"
+#include "engine/resources/repository.h"
+#include "game/app/level_catalogue.h"
+#include "game/app/player_list.h"
+#include "game/app/save_files.h"
+#include "game/app/shop.h"
+#include "game/app/trophies.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using game::gTrophyCondition;
+
+class ShippedProgression : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* build = std::getenv("PINFALL_BUILD_DIR");
+        ASSERT_NE(build, nullptr);
+        std::string bin = std::string(build) + "/bin/";
+        files = std::make_unique<TAM::TC_FILE_SYSTEM>(bin, bin + "Resources");
+        repository = std::make_unique<TAM::TC_REPOSITORY>(files.get());
+        ASSERT_EQ(repository->addFolder(""), 1);
+        uint32_t size = 0;
+        const uint8_t* settings = repository->getData("game.plist", &size);
+        ASSERT_NE(settings, nullptr);
+        TAM::gAny value;
+        TAM::readPlist(value, settings, size - 1);
+        repository->releaseData("game.plist");
+        password = *value.as<TAM::gAnyMap>()->at("archive_password").as<std::string>();
+        for (const char* folder :
+             {"data/share/main/other", "data/share/image/game", "data/share/image/background"}) {
+            ASSERT_EQ(repository->addFolder(folder, password), 1) << folder;
+        }
+    }
+
+    pugi::xml_node document(const std::string& name) {
+        pugi::xml_document* xml = repository->getXml(name);
+        EXPECT_NE(xml, nullptr) << name;
+        return xml == nullptr ? pugi::xml_node() : xml->document_element();
+    }
+    bool known(const std::string& name) { return repository->find(name) != nullptr; }
+
+    std::unique_ptr<TAM::TC_FILE_SYSTEM> files;
+    std::unique_ptr<TAM::TC_REPOSITORY> repository;
+    std::string password;
+};
+
+TEST_F(ShippedProgression, EveryPictureAndFileTheDataNamesExists) {
+    game::gTrophyManager trophies;
+    ASSERT_TRUE(trophies.load(document("data/share/main/other trophies.xml")));
+    ASSERT_EQ(trophies.size(), 21u);
+    for (size_t i = 0; i < trophies.size(); ++i) {
+        EXPECT_TRUE(known(trophies.at(i)->imageOpen())) << trophies.at(i)->imageOpen();
+        EXPECT_TRUE(known(trophies.at(i)->imageClosed())) << trophies.at(i)->imageClosed();
+    }
+    game::gShopTable shop;
+    ASSERT_TRUE(shop.load(document("data/share/main/other shop_items.xml")));
+    for (const auto& item : shop.items()) {
+        EXPECT_TRUE(known(item->image)) << item->image;
+    }
+    game::gLevelCatalogue catalogue;
+    std::string missing;
+    ASSERT_TRUE(catalogue.loadPacks(*repository, password, &missing)) << missing;
+    ASSERT_GE(catalogue.packCount(), 1);
+    EXPECT_TRUE(known(catalogue.pack(0)->background())) << catalogue.pack(0)->background();
+    EXPECT_TRUE(known("data/share/main/other player.xml"));
+    EXPECT_TRUE(known("data/share/main/other editions.plist"));
+    catalogue.release(*repository);
+}
+
+TEST_F(ShippedProgression, ANewPlayerBowlsAPerfectGameAndKeepsIt) {
+    game::gPlayer_Solitaire defaultPlayer;
+    defaultPlayer.readXml(document("data/share/main/other player.xml"));
+    game::gTrophyManager trophies;
+    ASSERT_TRUE(trophies.load(document("data/share/main/other trophies.xml")));
+    game::gShopTable shop;
+    ASSERT_TRUE(shop.load(document("data/share/main/other shop_items.xml")));
+    game::gLevelCatalogue catalogue;
+    ASSERT_TRUE(catalogue.loadPacks(*repository, password));
+
+    game::gPlayerList players;
+    auto created = std::make_unique<game::gPlayer_Solitaire>(defaultPlayer);
+    created->setName(u"Bowler");
+    ASSERT_TRUE(players.add(std::move(created)));
+    game::gPlayer_Solitaire* player = players.current();
+    trophies.checkAllTrophies(player, catalogue);
+
+    // Ten frames, every one a strike; the last frame has its two bonus balls.
+    catalogue.selectPack(0);
+    int32_t levels = catalogue.currentPack()->levelCount();
+    for (int32_t i = 0; i < levels; ++i) {
+        catalogue.setCurrentLevelIndex(i);
+        ASSERT_NE(catalogue.currentLevelRecord(player), nullptr) << "level " << i;
+        std::vector<int32_t> rolls =
+            i + 1 == levels ? std::vector<int32_t>{10, 10, 10} : std::vector<int32_t>{10};
+        ASSERT_TRUE(catalogue.recordLevelResult(player, rolls));
+        catalogue.levelWon(player);
+        player->addCounter(game::kPlayerStrikeCounter, 1);
+        player->setCounter(game::kPlayerStrikeCounterMax, player->counter("player_strike_counter"));
+        for (const char* name : {"tr_strike_1", "tr_strike_2", "tr_strike_3"}) {
+            trophies.awardTrophy(
+                name, gTrophyCondition::ofInt(player->counter(game::kPlayerStrikeCounterMax)),
+                player);
+        }
+        trophies.awardTrophy("tr_junior_300_1",
+                             gTrophyCondition::ofInt(player->perfectPacks(300, game::kEasy)),
+                             player);
+    }
+    EXPECT_EQ(game::packScore(*catalogue.currentPackRecord(player)), 300);
+    EXPECT_EQ(catalogue.currentPackRecord(player)->levels.size(), static_cast<size_t>(levels));
+    EXPECT_TRUE(catalogue.allPacksReached(player, 0) || catalogue.packCount() > 1);
+    std::vector<std::string> earned;
+    while (game::gTrophy* trophy = trophies.takeNextEarned()) {
+        earned.push_back(trophy->name());
+    }
+    EXPECT_EQ(earned, (std::vector<std::string>{"tr_strike_1", "tr_strike_2", "tr_strike_3",
+                                                "tr_junior_300_1"}));
+    int32_t bonuses = 0;
+    for (const std::string& name : earned) {
+        bonuses += trophies.find(name)->bonus();
+    }
+    EXPECT_EQ(player->money(), bonuses);
+
+    // Spend it in the shop, save, and read it all back.
+    const game::gShopItem* slot = shop.shopItem(player, game::kPlayerSlotsAmount);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_TRUE(game::buy(slot, player));
+    EXPECT_EQ(player->slots(), 3);
+    std::string folder =
+        std::filesystem::temp_directory_path() / ("pinfall-flow-" + std::to_string(::getpid()));
+    ASSERT_TRUE(players.save(folder)) << players.lastError();
+    game::gPlayerList loaded;
+    ASSERT_TRUE(loaded.load(folder));
+    ASSERT_NE(loaded.current(), nullptr);
+    EXPECT_EQ(loaded.current()->money(), bonuses - slot->price);
+    EXPECT_EQ(game::packScore(*loaded.current()->findPack(catalogue.pack(0)->name())), 300);
+    game::gTrophyManager again;
+    again.load(document("data/share/main/other trophies.xml"));
+    again.checkAllTrophies(loaded.current(), catalogue);
+    EXPECT_TRUE(again.find("tr_junior_300_1")->earned());
+    EXPECT_TRUE(again.find("tr_strike_3")->earned());
+    EXPECT_TRUE(again.earnedQueue().empty());
+    std::filesystem::remove_all(folder);
+    catalogue.release(*repository);
+}
+
+} // namespace
