@@ -4,6 +4,7 @@
 //   pinfall-data res --root DIR [--password P] [--add FOLDER]... cat NAME
 //   pinfall-data plist print FILE
 //   pinfall-data plist convert --to xml|binary IN OUT
+//   pinfall-data players print|check FILE
 //
 // Every path comes from the user and may name anything: the tool reads only regular files, at
 // most kMaxInputSize bytes of each, never writes through a link, and ends every failure with
