@@ -1,6 +1,6 @@
 # Shared build settings for our own targets.
 
-# Warnings for our own code; errors in CI (PINFALL_WERROR).
+# Warnings for our own code; errors only where PINFALL_WERROR is on (the presets, CI).
 function(pinfall_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
         -Wnon-virtual-dtor -Wcast-align -Woverloaded-virtual)

@@ -163,6 +163,9 @@ int32_t TC_RENDER::resetDevice() {
     currentState_ = RS_BASE;
     currentTexture_ = nullptr;
     boundTexture_ = 0;
+    batchKey_ = 0;
+    batchWrap_ = 0;
+    batchWrapNeed_ = 0;
     buildCameras();
     return 1;
 }
@@ -178,6 +181,7 @@ void TC_RENDER::buildCameras() {
                                          static_cast<float>(-d));
     cameras_[0] = camera;
     cameras_[1] = camera;
+    camerasDiffer_ = std::memcmp(cameras_[0].m, cameras_[1].m, sizeof cameras_[0].m) != 0;
     // A half turn about y and one about z: y and z change sign.
     view_ = matrixScaling(1.0f, -1.0f, -1.0f);
     double zf = farPlane_ > 0.0f ? farPlane_ : 2.0 * ((h + 1.0) / 2.0) / tanEighth;
@@ -199,6 +203,7 @@ void TC_RENDER::buildCameras() {
         }
     }
     device_->setTransform(platform::TransformKind::World, cameras_[0]);
+    deviceCamera_ = 0;
     device_->setTransform(platform::TransformKind::View, view_);
     device_->setTransform(platform::TransformKind::Projection, projection_);
     device_->setScissor(scissor);
@@ -226,6 +231,7 @@ int32_t TC_RENDER::beginFrame() {
     }
     device_->clear(clearColor);
     frameClosed_ = false;
+    frameStats_ = {};
     return 1;
 }
 
@@ -237,6 +243,8 @@ int32_t TC_RENDER::endFrame() {
     device_->endScene();
     device_->present();
     frameClosed_ = true;
+    lastFrameStats_ = frameStats_;
+    ++framesPresented_;
     return 1;
 }
 
@@ -422,7 +430,7 @@ void TC_RENDER::uploadPendingFor(TS_TEXTURE* texture) {
 
 void TC_RENDER::bind(TS_TEXTURE* texture) {
     platform::TextureId id = 0;
-    if (texture != nullptr && (currentState_ & RS_TEXTURED) != 0) {
+    if (texture != nullptr) {
         if (texture->platformTexture == 0) {
             // Made off the main thread this frame: it is needed now, so it is uploaded now.
             uploadPendingFor(texture);
@@ -432,17 +440,39 @@ void TC_RENDER::bind(TS_TEXTURE* texture) {
     if (id != boundTexture_) {
         device_->bindTexture(id);
         boundTexture_ = id;
+        ++frameStats_.textureBinds;
     }
 }
 
+uint32_t TC_RENDER::drawingKey(uint32_t state) const {
+    // Only what changes the picture: the words 0x2 and 0x6 | 0x1 blend differently, the filter
+    // values 0 and 1 are both "nearest", bits 3 and 8 change nothing, an untextured draw samples
+    // no filter, and the camera bit matters only while the two cameras differ.
+    uint32_t key = 0;
+    if ((state & RS_OPAQUE) == 0 && (state & (RS_BLEND | RS_ADDITIVE)) != 0) {
+        key |= (state & RS_ADDITIVE) != 0 ? 2u : 1u;
+    }
+    const bool textured = (state & RS_TEXTURED) != 0;
+    if (textured) {
+        key |= (static_cast<uint32_t>(filterOf(state)) + 1u) << 2;
+    }
+    key |= static_cast<uint32_t>(primitiveOf(state)) << 4;
+    key |= state & (RS_DEPTH | RS_TEXTURED | RS_LIGHTING | RS_ANTIALIAS);
+    if (camerasDiffer_) {
+        key |= state & RS_CAMERA;
+    }
+    return key;
+}
+
 void TC_RENDER::applyState(uint32_t state) {
-    uint32_t changed = (state ^ currentState_) & RS_COMPARED;
+    // The wrap mode is the sampler's and goes to the device with the batch that needs it.
+    uint32_t changed = (state ^ currentState_) & RS_COMPARED & ~RS_WRAP_MASK;
     if ((changed & (RS_OPAQUE | RS_BLEND | RS_ADDITIVE)) != 0) {
         bool additive = (state & RS_ADDITIVE) != 0;
         bool on = (state & RS_OPAQUE) == 0 && ((state & RS_BLEND) != 0 || additive);
         device_->setBlend(on, additive);
     }
-    if ((changed & RS_FILTER_MASK) != 0) {
+    if ((changed & RS_FILTER_MASK) != 0 && filterOf(state) != filterOf(currentState_)) {
         device_->setFilter(filterOf(state));
     }
     if ((changed & RS_DEPTH) != 0) {
@@ -451,14 +481,10 @@ void TC_RENDER::applyState(uint32_t state) {
     if ((changed & RS_LIGHTING) != 0) {
         device_->setLighting((state & RS_LIGHTING) != 0);
     }
-    if ((changed & RS_WRAP_MASK) != 0) {
-        uint32_t wrap = (state & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
-        device_->setWrap((wrap & 1) != 0, (wrap & 2) != 0);
-    }
     if ((changed & RS_ANTIALIAS) != 0) {
         device_->setAntialias((state & RS_ANTIALIAS) != 0);
     }
-    currentState_ = state;
+    currentState_ = (state & ~RS_WRAP_MASK) | (currentState_ & RS_WRAP_MASK);
 }
 
 namespace {
@@ -513,6 +539,39 @@ inline bool appendIndices(const uint16_t* __restrict in, uint16_t* __restrict ou
     return !outside;
 }
 
+void sequentialIndices(uint16_t* out, int32_t count, int32_t first) {
+    for (int32_t i = 0; i < count; ++i) {
+        out[i] = static_cast<uint16_t>(first + i);
+    }
+}
+
+// The axes (1 u, 2 v) on which clamping or repeating changes what is drawn: those on which the
+// coordinates reach past lo .. 1 - lo. A filter that blends neighbours (linear, anisotropic)
+// reaches half a texel further than the coordinate, so there lo is half a texel: a picture drawn
+// to the very border of its texture needs its wrap mode.
+inline uint32_t wrapNeeded(const TS_VERTEX* vertices, int32_t count, float loU, float loV) {
+    const float hiU = 1.0f - loU;
+    const float hiV = 1.0f - loV;
+    bool u = false;
+    bool v = false;
+    for (int32_t i = 0; i < count; ++i) {
+        u |= vertices[i].u < loU || vertices[i].u > hiU;
+        v |= vertices[i].v < loV || vertices[i].v > hiV;
+    }
+    return (u ? 1u : 0u) | (v ? 2u : 0u);
+}
+
+uint32_t wrapNeededFor(const TS_VERTEX* vertices, int32_t count, const TS_TEXTURE& texture,
+                       platform::Filter filter) {
+    float loU = 0.0f;
+    float loV = 0.0f;
+    if (filter != platform::Filter::Nearest) {
+        loU = texture.width > 0 ? 0.5f / static_cast<float>(texture.width) : 0.5f;
+        loV = texture.height > 0 ? 0.5f / static_cast<float>(texture.height) : 0.5f;
+    }
+    return wrapNeeded(vertices, count, loU, loV);
+}
+
 } // namespace
 
 int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t state,
@@ -522,22 +581,51 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
         return -1;
     }
     const bool indexed = indexCount > 0;
-    if (((state ^ currentState_) & RS_COMPARED) != 0 || texture != currentTexture_ ||
-        batchVertexCount_ + vertexCount > kBatchVertices ||
-        batchIndexCount_ + indexCount > kBatchIndices ||
-        (batchVertexCount_ > 0 && indexed != (batchIndexCount_ > 0))) {
-        // A batch is drawn whole, either indexed or not, so a call of the other kind starts a
-        // new one as well.
+    const bool textured = (state & RS_TEXTURED) != 0;
+    TS_TEXTURE* drawn = textured ? texture : nullptr;
+    const uint32_t key = drawingKey(state);
+    const uint32_t need =
+        drawn != nullptr ? wrapNeededFor(vertices, vertexCount, *drawn, filterOf(state)) : 0u;
+    const uint32_t want = (state & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
+    // A batch is drawn whole, indexed or not: joining calls of the other kind takes indices
+    // made up for the plain vertices (the batch's so far, or the new call's).
+    const bool batchIndexed = batchIndexCount_ > 0;
+    int32_t indicesAfter = batchIndexCount_;
+    if (indexed || batchIndexed) {
+        indicesAfter += indexed ? indexCount : vertexCount;
+        if (indexed && !batchIndexed) {
+            indicesAfter += batchVertexCount_;
+        }
+    }
+    const bool joins = batchVertexCount_ > 0 && key == batchKey_ && drawn == currentTexture_ &&
+                       ((need & batchWrapNeed_) & (want ^ batchWrap_)) == 0 &&
+                       batchVertexCount_ + vertexCount <= kBatchVertices &&
+                       indicesAfter <= kBatchIndices;
+    if (!joins) {
         flush();
         applyState(state);
-        currentTexture_ = texture;
-        bind(texture);
+        batchKey_ = key;
+        currentTexture_ = drawn;
+        bind(drawn);
+        batchWrap_ = want;
+        batchWrapNeed_ = need;
+        indicesAfter = indexCount;
+    } else {
+        // The axes the batch did not care about so far take this call's mode.
+        const uint32_t adopted = need & ~batchWrapNeed_;
+        batchWrap_ = (batchWrap_ & ~adopted) | (want & adopted);
+        batchWrapNeed_ |= need;
     }
+    ++frameStats_.draws;
+    const auto base = static_cast<uint16_t>(batchVertexCount_);
     if (indexed) {
+        if (batchIndexCount_ == 0 && batchVertexCount_ > 0) {
+            sequentialIndices(batchIndices_.get(), batchVertexCount_, 0);
+            batchIndexCount_ = batchVertexCount_;
+        }
         // Written before they count: a call with an index past its own vertices is refused and
         // leaves the batch as it was.
         uint16_t* outIndex = batchIndices_.get() + batchIndexCount_;
-        const auto base = static_cast<uint16_t>(batchVertexCount_);
         bool inside = indexCount == 6
                           ? appendIndices(indices, outIndex, 6, base, vertexCount)
                           : appendIndices(indices, outIndex, indexCount, base, vertexCount);
@@ -545,6 +633,9 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
             return -1;
         }
         batchIndexCount_ += indexCount;
+    } else if (batchIndexCount_ > 0) {
+        sequentialIndices(batchIndices_.get() + batchIndexCount_, vertexCount, base);
+        batchIndexCount_ += vertexCount;
     }
     TS_VERTEX* out = batchVertices_.get() + batchVertexCount_;
     if (vertexCount == 4) {
@@ -560,10 +651,24 @@ void TC_RENDER::flush() {
     if (batchVertexCount_ == 0 || !device_) {
         return;
     }
-    int camera = (currentState_ & RS_CAMERA) != 0 ? 1 : 0;
-    device_->setTransform(platform::TransformKind::World, cameras_[camera]);
+    // The world transform is the camera: sent only when another camera, one that sees the
+    // picture differently, is wanted.
+    int camera = camerasDiffer_ && (currentState_ & RS_CAMERA) != 0 ? 1 : 0;
+    if (camera != deviceCamera_) {
+        device_->setTransform(platform::TransformKind::World, cameras_[camera]);
+        deviceCamera_ = camera;
+    }
+    // The sampler's wrap mode, only on the axes this batch needs and only when it differs.
+    const uint32_t deviceWrap = (currentState_ & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
+    if (((batchWrap_ ^ deviceWrap) & batchWrapNeed_) != 0) {
+        uint32_t wrap = (batchWrap_ & batchWrapNeed_) | (deviceWrap & ~batchWrapNeed_);
+        device_->setWrap((wrap & 1) != 0, (wrap & 2) != 0);
+        currentState_ = (currentState_ & ~RS_WRAP_MASK) | (wrap << RS_WRAP_SHIFT);
+    }
     device_->draw(primitiveOf(currentState_), batchVertices_.get(), batchVertexCount_,
                   batchIndexCount_ > 0 ? batchIndices_.get() : nullptr, batchIndexCount_);
+    ++frameStats_.drawCalls;
+    frameStats_.vertices += batchVertexCount_;
     batchVertexCount_ = 0;
     batchIndexCount_ = 0;
 }

@@ -21,6 +21,14 @@
 
 namespace TAM {
 
+// What the renderer did in one frame, for benchmarks and tests.
+struct TS_RENDER_STATS {
+    int32_t draws = 0;        // calls of TC_RENDER::draw
+    int32_t drawCalls = 0;    // device draw calls: one per batch
+    int32_t vertices = 0;     // vertices handed to the device
+    int32_t textureBinds = 0; // textures bound on the device
+};
+
 class TC_RENDER : public ITextureFactory {
 public:
     static constexpr int32_t kBatchVertices = 8192;
@@ -81,6 +89,11 @@ public:
 
     platform::Size pictureSize() const { return {width, height}; }
     platform::IGraphicsDevice* device() const { return device_.get(); }
+    // The frame being drawn (since beginFrame) and the last one presented.
+    const TS_RENDER_STATS& frameStats() const { return frameStats_; }
+    const TS_RENDER_STATS& lastFrameStats() const { return lastFrameStats_; }
+    // Frames presented since the renderer was made.
+    int64_t framesPresented() const { return framesPresented_; }
     uint32_t currentState() const { return currentState_; }
     TS_TEXTURE* currentTexture() const { return currentTexture_; }
     int32_t batchVertexCount() const { return batchVertexCount_; }
@@ -106,6 +119,7 @@ private:
     bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
     int32_t resetDevice();
     void buildCameras();
+    uint32_t drawingKey(uint32_t state) const;
     void applyState(uint32_t state);
     void bind(TS_TEXTURE* texture);
     TS_TEXTURE* adopt(int32_t width, int32_t height, std::vector<uint32_t> pixels);
@@ -139,6 +153,16 @@ private:
     std::unique_ptr<uint16_t[]> batchIndices_;
     int32_t batchVertexCount_ = 0;
     int32_t batchIndexCount_ = 0;
+    // The batch: what of its state word changes drawing, its wrap mode (1 repeat u, 2 repeat
+    // v) and the axes on which that mode matters to it.
+    uint32_t batchKey_ = 0;
+    uint32_t batchWrap_ = 0;
+    uint32_t batchWrapNeed_ = 0;
+    int deviceCamera_ = 0;
+    bool camerasDiffer_ = false;
+    TS_RENDER_STATS frameStats_;
+    TS_RENDER_STATS lastFrameStats_;
+    int64_t framesPresented_ = 0;
 };
 
 extern TC_RENDER* g_render;

@@ -10,7 +10,9 @@
 #include "engine/service/input.h"
 #include "engine/service/thread.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -22,6 +24,10 @@ TC_GAME*& singleton() {
     static TC_GAME* game = nullptr;
     return game;
 }
+
+// Sums of millisecond frame times in floats fall a hair short of a frame's due time (three
+// frames of 17, 17 and 16 ms against 3 / 60 s); a tenth of a millisecond counts as on time.
+constexpr float kCapSlack = 0.0001f;
 
 int32_t exitAtOnce(int32_t) {
     std::exit(-100500);
@@ -136,13 +142,17 @@ void TC_GAME::updateStep() {
     updateAccumulator += dt;
     if (updateCap != 0) {
         float t = static_cast<float>(updateCount + 1) * (1.0f / static_cast<float>(updateCap));
-        if (t > updateAccumulator) {
+        if (t > updateAccumulator + kCapSlack) {
+            // Rounded up: a wait cut down to 0 ms would return at once and turn the loop into a
+            // spin until the millisecond clock moves on.
+            float remainingMs = (t - updateAccumulator) * 1000.0f;
             platform::current().clock().sleep(
-                static_cast<uint32_t>((t - updateAccumulator) * 1000.0f));
+                std::max(1u, static_cast<uint32_t>(std::ceil(remainingMs - 0.001f))));
             return;
         }
     }
     ++updateCount;
+    updatedSinceRender_ = true;
     if (updateAccumulator >= 1.0f) {
         updateRate = updateCount;
         updateAccumulator = 0.0f;
@@ -164,10 +174,16 @@ void TC_GAME::updateStep() {
 }
 
 void TC_GAME::renderStep() {
+    // A frame shows what an update changed: a pass whose update step only slept draws nothing,
+    // and its frame time is not counted again (that would draw twice per update).
+    if (!updatedSinceRender_) {
+        return;
+    }
+    updatedSinceRender_ = false;
     renderAccumulator += g_frameDelta;
     if (renderCap != 0 &&
         static_cast<float>(renderCount + 1) * (1.0f / static_cast<float>(renderCap)) >
-            renderAccumulator) {
+            renderAccumulator + kCapSlack) {
         return;
     }
     if (g_render == nullptr || g_render->beginFrame() != 1) {

@@ -73,6 +73,8 @@ private:
     TC_TIMER loopTimer_;
     uint32_t soundThread_ = 0;
     int32_t initResult_ = 0;
+    // Whether an update step ran since the last render step: at most one frame per update.
+    bool updatedSinceRender_ = false;
     bool initCalled_ = false;
 };
 

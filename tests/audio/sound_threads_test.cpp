@@ -71,8 +71,11 @@ TEST_F(SoundThreadsTest, MainThreadChurnsSoundsWhileTheSoundThreadStreams) {
     std::vector<uint8_t> streamed = encodeOgg(2, kRate, tone(0.2f, 220.0f));
     std::vector<TC_SOUND*> own;
     Draw draw;
+    // A fixed amount of churn, however fast the machine: every frame also sleeps a little, so
+    // the sound thread makes many passes meanwhile. The time limit only stops a hung loop.
+    constexpr int kFrames = 300;
     int frames = 0;
-    EXPECT_FALSE(runLoop(
+    EXPECT_TRUE(runLoop(
         [&] {
             ++frames;
             manager.update();
@@ -118,10 +121,10 @@ TEST_F(SoundThreadsTest, MainThreadChurnsSoundsWhileTheSoundThreadStreams) {
                 }
                 break;
             }
-            return true;
+            return frames < kFrames;
         },
-        2.0));
-    EXPECT_GT(frames, 100);
+        100.0));
+    EXPECT_EQ(frames, kFrames);
     for (TC_SOUND* sound : own) {
         EXPECT_EQ(g_soundDevice->destroySound(sound), 1);
     }

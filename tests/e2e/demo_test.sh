@@ -31,58 +31,59 @@ wid=$(wait_for_window "$game_pid" 20)
 [ -n "$wid" ] || fail "no window appeared within 20 s"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}"
-# The window opens before the data is loaded; the showcase follows within seconds.
-for _ in $(seq 30); do
-    sleep 0.5
+# The window opens before the data is loaded; the showcase follows within seconds, and its
+# opening effect ends with a rich picture: the first row, classic set, shows the red back, the
+# cream face of the fan's top card, and the green felt of the wood panel beside the caption.
+showcase_shown() {
     snap first
     colours=$(identify -format '%k' "$shot")
-    [ "$colours" -gt 2000 ] && break
-done
-sleep 1
-snap first
-colours=$(identify -format '%k' "$shot")
-echo "distinct colours: $colours"
-[ "$colours" -gt 2000 ] || fail "a poor picture ($colours colours)"
-# The first row, classic set: the red back, the cream face of the fan's top card, and the
-# green felt of the wood panel beside the caption.
-read -r r g b <<<"$(mean 256 152 52 88)"
-echo "classic back: $r $g $b"
-[ "$r" -gt $((g + 40)) ] && [ "$r" -gt $((b + 40)) ] || fail "no red back at the first row"
-read -r r g b <<<"$(mean 172 228 16 14)"
-echo "top face: $r $g $b"
-[ "$r" -gt 220 ] && [ "$g" -gt 215 ] && [ "$b" -gt 195 ] || fail "no card face in the fan"
-read -r r g b <<<"$(mean 44 230 40 20)"
-echo "felt: $r $g $b"
-[ "$g" -gt "$r" ] && [ "$g" -gt "$b" ] || fail "no felt beside the rows"
+    back=$(mean 256 152 52 88)
+    face=$(mean 172 228 16 14)
+    felt=$(mean 44 230 40 20)
+    [ "$colours" -gt 2000 ] || return 1
+    read -r r g b <<<"$back"
+    [ "$r" -gt $((g + 40)) ] && [ "$r" -gt $((b + 40)) ] || return 1
+    read -r r g b <<<"$face"
+    [ "$r" -gt 220 ] && [ "$g" -gt 215 ] && [ "$b" -gt 195 ] || return 1
+    read -r r g b <<<"$felt"
+    [ "$g" -gt "$r" ] && [ "$g" -gt "$b" ]
+}
+wait_until 30 showcase_shown ||
+    fail "no showcase: $colours colours, back $back, top face $face, felt $felt"
+echo "distinct colours: $colours; back $back; top face $face; felt $felt"
 read -r corner_before _ _ <<<"$(mean 20 120 40 40)"
 centre_before=$(mean 420 330 180 40)
 
-# "At once" opens its window within the frame: the screen darkens behind it.
-xdotool mousemove --window "$wid" 921 248
-sleep 0.3
+# "At once" opens its window within the frame: the screen darkens behind it. The pointer's
+# move reaches the demo before the click (X keeps their order); --sync waits for the move.
+xdotool mousemove --sync --window "$wid" 921 248
 xdotool click 1
-# A loaded machine draws slowly: look again for a few seconds before giving up.
-for _ in $(seq 10); do
-    sleep 0.5
+darkened() {
     snap opened
     read -r corner_after _ _ <<<"$(mean 20 120 40 40)"
-    [ "$corner_after" -lt $((corner_before * 3 / 4)) ] && break
-done
+    [ "$corner_after" -lt $((corner_before * 3 / 4)) ]
+}
+wait_until 10 darkened || true
 centre_after=$(mean 420 330 180 40)
 echo "corner red: $corner_before -> $corner_after; centre: $centre_before -> $centre_after"
 [ "$corner_after" -lt $((corner_before * 3 / 4)) ] || fail "the screen did not darken"
-[ "$centre_after" != "$centre_before" ] || fail "no window opened in the middle"
+# The window's opening effect ends with the window in the middle.
+opened_whole() {
+    snap opened
+    centre_after=$(mean 420 330 180 40)
+    [ "$centre_after" != "$centre_before" ]
+}
+wait_until 10 opened_whole || fail "no window opened in the middle"
 
 # Its button closes it again.
-xdotool mousemove --window "$wid" 512 456
-sleep 0.3
+xdotool mousemove --sync --window "$wid" 512 456
 xdotool click 1
-for _ in $(seq 10); do
-    sleep 0.5
+closed_again() {
     snap closed
     read -r corner_closed _ _ <<<"$(mean 20 120 40 40)"
-    [ "$corner_closed" -gt $((corner_after + 5)) ] && break
-done
+    [ "$corner_closed" -gt $((corner_after + 5)) ]
+}
+wait_until 10 closed_again || true
 echo "corner red after closing: $corner_closed"
 [ "$corner_closed" -gt $((corner_after + 5)) ] || fail "the window did not close"
 

@@ -33,3 +33,15 @@ wait_for_window() {
     done
     echo "$wid"
 }
+
+# wait_until SECONDS COMMAND...: runs the command every tenth of a second until it succeeds;
+# fails when it has not within the time.
+wait_until() {
+    local seconds=$1
+    shift
+    for _ in $(seq $((seconds * 10))); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}

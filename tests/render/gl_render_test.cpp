@@ -130,6 +130,82 @@ TEST_F(GlRenderTest, APngsTexelsArriveUnchanged) {
     render->endFrame();
 }
 
+// A clamped picture drawn to the border of its texture, after a batch that repeated: the
+// linear filter must not blend in the far edge's texels.
+TEST_F(GlRenderTest, AClampedPictureKeepsItsEdgesAfterARepeatedOne) {
+    platform::Image image;
+    image.width = 4;
+    image.height = 4;
+    for (int i = 0; i < 16; ++i) {
+        image.pixels.push_back(i % 4 < 2 ? 0xFFFF0000u : 0xFF0000FFu); // red left, blue right
+    }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::encodePng(image, png));
+    TS_TEXTURE* texture = render->loadTextureFromMemory(png.data(), png.size(), "edges");
+    ASSERT_NE(texture, render->defaultTexture());
+    const uint32_t linear = RS_OPAQUE | RS_TEXTURED | RS_FILTER_LINEAR | RS_TRIANGLES;
+    ASSERT_EQ(render->beginFrame(), 1);
+    TS_VERTEX v[4];
+    const float xs[4] = {0, 64, 64, 0};
+    const float ys[4] = {0, 0, 64, 64};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i];
+        v[i].y = ys[i];
+        v[i].u = xs[i] / 16.0f; // four repeats
+        v[i].v = ys[i] / 16.0f;
+    }
+    ASSERT_EQ(render->draw(v, texture, linear | RS_WRAP_REPEAT, 4, kQuadIndices, 6), 1);
+    quad(200, 200, 64, 64, 0xFFFFFFFFu, linear, texture);
+    uint32_t left = pixel(200, 232);
+    uint32_t right = pixel(263, 232);
+    EXPECT_EQ(left & 0xFFFFFF, 0xFF0000u) << hex(left);
+    EXPECT_EQ(right & 0xFFFFFF, 0x0000FFu) << hex(right);
+    render->endFrame();
+}
+
+// Frames clear only the colour; the depth buffer is cleared by the first draw that tests depth,
+// so a frame never sees the depth of the one before.
+TEST_F(GlRenderTest, DepthIsFreshInEveryFrameThatTestsIt) {
+    auto depthQuad = [&](float z, uint32_t color) {
+        TS_VERTEX v[4];
+        const float xs[4] = {400, 440, 440, 400};
+        const float ys[4] = {400, 400, 440, 440};
+        for (int i = 0; i < 4; ++i) {
+            v[i].x = xs[i];
+            v[i].y = ys[i];
+            v[i].z = z;
+            v[i].color = color;
+        }
+        ASSERT_EQ(render->draw(v, nullptr, kOpaque | RS_DEPTH, 4, kQuadIndices, 6), 1);
+    };
+    ASSERT_EQ(render->beginFrame(), 1);
+    depthQuad(0.0f, 0xFF00FF00u);
+    ASSERT_EQ(render->endFrame(), 1);
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(0, 0, 50, 50, 0xFF0000FFu, kOpaque); // a draw without depth comes first
+    depthQuad(-50.0f, 0xFFFF0000u);           // behind where last frame's quad stood
+    EXPECT_EQ(pixel(420, 420) & 0xFFFFFF, 0xFF0000u);
+    depthQuad(-100.0f, 0xFFFFFF00u); // behind this frame's: hidden
+    EXPECT_EQ(pixel(420, 420) & 0xFFFFFF, 0xFF0000u);
+    render->endFrame();
+}
+
+// More batches in a frame than the stream buffer holds: it is orphaned and filled again
+// without disturbing what was drawn before.
+TEST_F(GlRenderTest, AFrameLargerThanTheStreamBufferDrawsWhole) {
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(10, 10, 20, 20, 0xFFFF0000u, kOpaque);
+    // 24 full batches of 8192 vertices, about 8 MB, off the picture.
+    for (int i = 0; i < 24 * 2048; ++i) {
+        quad(-100, -100, 10, 10, 0xFF00FF00u, kOpaque);
+    }
+    quad(40, 10, 20, 20, 0xFF0000FFu, kOpaque);
+    EXPECT_EQ(pixel(20, 20) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(pixel(50, 20) & 0xFFFFFF, 0x0000FFu);
+    render->endFrame();
+    EXPECT_GE(render->lastFrameStats().drawCalls, 25);
+}
+
 TEST_F(GlRenderTest, StretchedFullScreenLetterboxesThePicture) {
     platform::Size desktop = platform::current().desktopSize();
     if (desktop.width != 1920 || desktop.height != 1080) {

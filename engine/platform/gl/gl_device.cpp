@@ -25,7 +25,6 @@ out vec4 v_color;
 out vec2 v_uv;
 void main() {
     gl_Position = u_clip * vec4(a_position, 1.0);
-    gl_PointSize = 1.0;
     vec4 color = a_color;
 #ifdef LIGHTING
     // One white light shining from the viewer into the picture; normals as given.
@@ -111,8 +110,7 @@ GlDevice::~GlDevice() {
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     glDeleteSamplers(1, &sampler_);
-    glDeleteBuffers(1, &indexBuffer_);
-    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteBuffers(1, &streamBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
     for (Program& p : programs_) {
         glDeleteProgram(p.id);
@@ -136,13 +134,11 @@ int GlDevice::init() {
     }
     glGenVertexArrays(1, &vertexArray_);
     glBindVertexArray(vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-    glGenBuffers(1, &indexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(uint16_t), nullptr,
-                 GL_STREAM_DRAW);
+    // One buffer streams both: each batch's vertices and then its indices.
+    glGenBuffers(1, &streamBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, streamBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, streamBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
@@ -267,11 +263,15 @@ void GlDevice::applyViewport() {
 
 void GlDevice::setBaseState() {
     glDisable(GL_DEPTH_TEST);
+    depthTest_ = false;
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_PROGRAM_POINT_SIZE);
+    // Points are one pixel, the fixed size: a size written by the vertex shader would be one
+    // more output for every vertex of every triangle.
+    glDisable(GL_PROGRAM_POINT_SIZE);
+    glPointSize(1.0f);
     glDisable(GL_MULTISAMPLE);
     glDisable(GL_LINE_SMOOTH);
     lighting_ = false;
@@ -298,16 +298,28 @@ int GlDevice::beginScene() {
 }
 
 void GlDevice::clear(uint32_t argb) {
-    // The whole window is cleared, bars included.
+    // The whole window is cleared, bars included. Only the colour: nothing reads depth or
+    // stencil until a draw switches the depth test on, and that clears them first.
     glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
     glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
                  static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
                  static_cast<float>(argb & 0xFF) / 255.0f,
                  static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    depthCleared_ = false;
+    if (depthTest_) {
+        clearDepth();
+    }
+    setScissor(scissor_);
+}
+
+void GlDevice::clearDepth() {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
     glClearDepth(1.0);
     glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    depthCleared_ = true;
     setScissor(scissor_);
 }
 
@@ -388,7 +400,11 @@ void GlDevice::setFilter(Filter filter) {
 }
 
 void GlDevice::setDepthTest(bool enabled) {
+    depthTest_ = enabled;
     if (enabled) {
+        if (!depthCleared_) {
+            clearDepth();
+        }
         glEnable(GL_DEPTH_TEST);
     } else {
         glDisable(GL_DEPTH_TEST);
@@ -464,44 +480,39 @@ void GlDevice::draw(Primitive primitive, const Vertex* vertices, int vertexCount
     if (!useProgram(programIndex())) {
         return;
     }
-    // Batches are appended behind each other without waiting for the draws still reading the
-    // buffers; when one no longer fits, the buffers are discarded (the driver hands out fresh
-    // storage) and filling starts again at the front.
-    if (vertexCursor_ + vertexCount > kVertexCapacity ||
-        indexCursor_ + indexCount > kIndexCapacity) {
-        glBufferData(GL_ARRAY_BUFFER, kVertexCapacity * sizeof(Vertex), nullptr, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, kIndexCapacity * sizeof(uint16_t), nullptr,
-                     GL_STREAM_DRAW);
-        vertexCursor_ = 0;
-        indexCursor_ = 0;
+    // Batches are appended behind each other in the one stream buffer, each with a single
+    // unsynchronised mapping of its vertices and indices; when one no longer fits, the buffer
+    // is orphaned (the driver hands out fresh storage while earlier draws still read the old)
+    // and filling starts again at the front.
+    const size_t vertexBytes = static_cast<size_t>(vertexCount) * sizeof(Vertex);
+    const size_t indexBytes = static_cast<size_t>(std::max(indexCount, 0)) * sizeof(uint16_t);
+    // Vertices start on a whole vertex, so that the base vertex finds them.
+    size_t start = (streamCursor_ + sizeof(Vertex) - 1) / sizeof(Vertex) * sizeof(Vertex);
+    if (start + vertexBytes + indexBytes > kStreamBytes) {
+        glBufferData(GL_ARRAY_BUFFER, kStreamBytes, nullptr, GL_STREAM_DRAW);
+        start = 0;
     }
-    const GLbitfield append =
-        GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
-    void* target =
-        glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(vertexCursor_ * sizeof(Vertex)),
-                         static_cast<GLsizeiptr>(vertexCount * sizeof(Vertex)), append);
+    void* target = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(start),
+                                    static_cast<GLsizeiptr>(vertexBytes + indexBytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT |
+                                        GL_MAP_INVALIDATE_RANGE_BIT);
     if (target == nullptr) {
         return;
     }
-    std::memcpy(target, vertices, static_cast<size_t>(vertexCount) * sizeof(Vertex));
+    std::memcpy(target, vertices, vertexBytes);
+    if (indexBytes > 0) {
+        std::memcpy(static_cast<char*>(target) + vertexBytes, indices, indexBytes);
+    }
     glUnmapBuffer(GL_ARRAY_BUFFER);
+    const auto baseVertex = static_cast<GLint>(start / sizeof(Vertex));
     GLenum mode = glPrimitive(primitive);
     if (indexCount > 0) {
-        const auto offset = static_cast<GLintptr>(indexCursor_ * sizeof(uint16_t));
-        target = glMapBufferRange(GL_ELEMENT_ARRAY_BUFFER, offset,
-                                  static_cast<GLsizeiptr>(indexCount * sizeof(uint16_t)), append);
-        if (target == nullptr) {
-            return;
-        }
-        std::memcpy(target, indices, static_cast<size_t>(indexCount) * sizeof(uint16_t));
-        glUnmapBuffer(GL_ELEMENT_ARRAY_BUFFER);
         glDrawElementsBaseVertex(mode, indexCount, GL_UNSIGNED_SHORT,
-                                 reinterpret_cast<void*>(offset), vertexCursor_);
-        indexCursor_ += indexCount;
+                                 reinterpret_cast<void*>(start + vertexBytes), baseVertex);
     } else {
-        glDrawArrays(mode, vertexCursor_, vertexCount);
+        glDrawArrays(mode, baseVertex, vertexCount);
     }
-    vertexCursor_ += vertexCount;
+    streamCursor_ = start + vertexBytes + indexBytes;
 }
 
 std::vector<uint32_t> GlDevice::readPixels(int x, int y, int width, int height) {

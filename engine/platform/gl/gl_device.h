@@ -1,10 +1,11 @@
 #pragma once
 // The OpenGL 3.3 core graphics device over an SDL window: one shader pair (compiled for the
-// texturing and lighting in use), one dynamic vertex buffer of 8192 vertices with its index
-// buffer, one sampler for the filter and wrap settings. Every call is made on the thread that
-// created the device.
+// texturing and lighting in use), one stream buffer that carries the vertices (up to 8192 a
+// draw) and indices of the batches, one sampler for the filter and wrap settings. Every call is
+// made on the thread that created the device.
 #include "engine/platform/graphics_device.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +17,9 @@ class GlDevice : public IGraphicsDevice {
 public:
     static constexpr int kVertexCapacity = 8192;
     static constexpr int kIndexCapacity = (kVertexCapacity - 2) * 3;
+    // The stream buffer holds many batches (a frame of the heaviest scenes), so that it is
+    // orphaned seldom.
+    static constexpr size_t kStreamBytes = size_t{4} << 20;
 
     explicit GlDevice(SDL_Window* window) : window_(window) {}
     ~GlDevice() override;
@@ -68,6 +72,7 @@ private:
     bool useProgram(int index);
     void applyViewport();
     void updateClipMatrix();
+    void clearDepth();
 
     SDL_Window* window_;
     void* context_ = nullptr;
@@ -77,8 +82,7 @@ private:
     Program programs_[6];
     int current_ = -1;
     unsigned vertexArray_ = 0;
-    unsigned vertexBuffer_ = 0;
-    unsigned indexBuffer_ = 0;
+    unsigned streamBuffer_ = 0;
     unsigned sampler_ = 0;
     float maxAnisotropy_ = 1.0f;
     Filter filter_ = Filter::Linear;
@@ -89,9 +93,11 @@ private:
     bool pointSprite_ = false;
     bool lighting_ = false;
     PixelRect scissor_;
-    // Where the next batch goes in the vertex and index buffers.
-    int vertexCursor_ = 0;
-    int indexCursor_ = 0;
+    // Where the next batch goes in the stream buffer.
+    size_t streamCursor_ = 0;
+    bool depthTest_ = false;
+    // Whether depth and stencil were cleared since the frame's colour clear.
+    bool depthCleared_ = false;
 };
 
 } // namespace TAM::platform

@@ -57,29 +57,114 @@ TEST_F(RenderTest, TwoQuadsOfOneTextureAndStateAreOneDraw) {
     EXPECT_EQ(draws[0].primitive, platform::Primitive::Triangles);
 }
 
-TEST_F(RenderTest, AnyComparedDifferenceStartsANewBatch) {
+TEST_F(RenderTest, OnlyADifferenceThatChangesDrawingStartsANewBatch) {
     TS_TEXTURE* first = render->createTexture(8, 8);
     TS_TEXTURE* second = render->createTexture(8, 8);
+    const uint32_t nearest = RS_BLEND | RS_TEXTURED | RS_TRIANGLES; // filter value 0
+    const uint32_t repeat = RS_DEFAULT_QUAD | RS_WRAP_REPEAT;
+    // Texture coordinates: inside the texels' centres, to the border, past it.
+    const float inside[2] = {0.25f, 0.75f};
+    const float border[2] = {0.0f, 1.0f};
+    const float past[2] = {0.0f, 2.0f};
     struct Case {
         const char* what;
+        uint32_t firstState;
         uint32_t state;
         TS_TEXTURE* texture;
+        const float* span; // both quads' texture coordinates
         size_t draws;
     };
     const Case cases[] = {
-        {"same state and texture", RS_DEFAULT_QUAD, first, 1},
-        {"bit 3 alone", RS_DEFAULT_QUAD | RS_MARK3, first, 2},
-        {"bit 8 alone", RS_DEFAULT_QUAD | RS_MARK8, first, 2},
-        {"another texture", RS_DEFAULT_QUAD, second, 2},
-        {"bits above 18 are not compared", RS_DEFAULT_QUAD | (1u << 20), first, 1},
+        {"same state and texture", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD, first, inside, 1},
+        {"bit 3 alone", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_MARK3, first, inside, 1},
+        {"bit 8 alone", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_MARK8, first, inside, 1},
+        {"the second camera, which sees the same", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_CAMERA,
+         first, inside, 1},
+        {"bits above 18", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | (1u << 20), first, inside, 1},
+        {"filter 1 is filter 0", nearest, nearest | (1u << 4), first, inside, 1},
+        {"wrap, inside the texels' centres", RS_DEFAULT_QUAD, repeat, first, inside, 1},
+        {"wrap, to the border with the nearest filter", nearest, nearest | RS_WRAP_REPEAT, first,
+         border, 1},
+        {"untextured: the texture and filter do not count", RS_BLEND | RS_TRIANGLES,
+         RS_BLEND | RS_FILTER_NEAREST | RS_TRIANGLES, second, inside, 1},
+        {"opaque hides the blend bits", RS_OPAQUE | RS_DEFAULT_QUAD,
+         RS_OPAQUE | RS_ADDITIVE | RS_DEFAULT_QUAD, first, inside, 1},
+        {"another texture", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD, second, inside, 2},
+        {"wrap, past the border", RS_DEFAULT_QUAD, repeat, first, past, 2},
+        {"wrap, to the border with a blending filter", RS_DEFAULT_QUAD, repeat, first, border, 2},
+        {"linear against anisotropic", RS_DEFAULT_QUAD,
+         (RS_DEFAULT_QUAD & ~RS_FILTER_MASK) | RS_FILTER_LINEAR, first, inside, 2},
+        {"additive blending", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_ADDITIVE, first, inside, 2},
+        {"opaque", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_OPAQUE, first, inside, 2},
+        {"depth test", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_DEPTH, first, inside, 2},
+        {"lines", RS_DEFAULT_QUAD, (RS_DEFAULT_QUAD & ~RS_PRIMITIVE_MASK) | RS_LINES, first, inside,
+         2},
     };
-    TS_VERTEX quad[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
     for (const Case& c : cases) {
+        TS_VERTEX quad[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+        for (int i = 0; i < 4; ++i) {
+            quad[i].u = c.span[i == 1 || i == 2 ? 1 : 0];
+            quad[i].v = c.span[i >= 2 ? 1 : 0];
+        }
         device->forget();
-        render->draw(quad, first, RS_DEFAULT_QUAD, 4, kQuadIndices, 6);
+        render->draw(quad, first, c.firstState, 4, kQuadIndices, 6);
         render->draw(quad, c.texture, c.state, 4, kQuadIndices, 6);
         EXPECT_EQ(flushed().size(), c.draws) << c.what;
     }
+}
+
+// Cards dealt from one sheet: each its own colour and wrap mode, its picture inside the sheet
+// (the sheet keeps a margin round its cells, as baked sheets do).
+TEST_F(RenderTest, AHundredCardsOfOneSheetAreOneDraw) {
+    TS_TEXTURE* sheet = render->createTexture(1044, 1032);
+    ASSERT_EQ(render->beginFrame(), 1);
+    for (int i = 0; i < 100; ++i) {
+        TC_QUAD card(sheet);
+        card.setSize(70, 96);
+        float u = (2.0f + static_cast<float>(i % 13) * 80.0f) / 1044.0f;
+        float v = (2.0f + static_cast<float>(i % 4) * 257.0f) / 1032.0f;
+        card.setSubRegion(u, v, u + 80.0f / 1044.0f, v + 257.0f / 1032.0f);
+        card.setPosition(static_cast<float>(i % 10) * 80.0f, static_cast<float>(i / 10) * 70.0f);
+        card.state = RS_DEFAULT_QUAD | (static_cast<uint32_t>(i % 4) << RS_WRAP_SHIFT);
+        card.setColor(TS_COLOR(0xFF000000u | static_cast<uint32_t>(i) * 0x020301u));
+        ASSERT_EQ(card.draw(), 1);
+    }
+    ASSERT_EQ(render->endFrame(), 1);
+    ASSERT_EQ(device->draws.size(), 1u);
+    EXPECT_EQ(device->draws[0].vertexCount, 400);
+    EXPECT_EQ(device->draws[0].indexCount, 600);
+    const TS_RENDER_STATS& stats = render->lastFrameStats();
+    EXPECT_EQ(stats.draws, 100);
+    EXPECT_EQ(stats.drawCalls, 1);
+    EXPECT_EQ(stats.vertices, 400);
+    EXPECT_EQ(stats.textureBinds, 1);
+    EXPECT_EQ(device->count(Call::Transform), 0u) << "the camera was set once, at the reset";
+    EXPECT_EQ(device->count(Call::Wrap), 0u) << "no card reaches past its sheet";
+}
+
+// A batch takes the wrap mode of the draws that need one; the others follow it.
+TEST_F(RenderTest, TheWrapModeGoesWithTheBatchThatNeedsIt) {
+    TS_TEXTURE* texture = render->createTexture(8, 8);
+    TS_VERTEX inside[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+    TS_VERTEX tiled[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+    for (int i = 0; i < 4; ++i) {
+        inside[i].u = inside[i].v = 0.5f;
+        tiled[i].u = tiled[i].v = 0.5f;
+    }
+    tiled[2].u = 3.0f;
+    tiled[2].v = -1.0f;
+    render->draw(inside, texture, RS_DEFAULT_QUAD, 4, kQuadIndices, 6);
+    render->draw(tiled, texture, RS_DEFAULT_QUAD | RS_WRAP_REPEAT, 4, kQuadIndices, 6);
+    render->draw(inside, texture, RS_DEFAULT_QUAD | RS_WRAP_REPEAT_V, 4, kQuadIndices, 6);
+    ASSERT_EQ(flushed().size(), 1u);
+    EXPECT_TRUE(device->draws[0].state.repeatU);
+    EXPECT_TRUE(device->draws[0].state.repeatV);
+    // Now clamped on u where a draw needs it: a new batch with its own mode.
+    render->draw(tiled, texture, RS_DEFAULT_QUAD | RS_WRAP_REPEAT_V, 4, kQuadIndices, 6);
+    ASSERT_EQ(flushed().size(), 2u);
+    EXPECT_FALSE(device->draws[1].state.repeatU);
+    EXPECT_TRUE(device->draws[1].state.repeatV);
+    EXPECT_EQ(device->count(Call::Wrap), 2u);
 }
 
 TEST_F(RenderTest, A8193rdVertexOfOneTextureStartsASecondBatch) {
@@ -95,35 +180,35 @@ TEST_F(RenderTest, A8193rdVertexOfOneTextureStartsASecondBatch) {
     EXPECT_EQ(draws[0].primitive, platform::Primitive::Points);
 }
 
-TEST_F(RenderTest, CameraChangeFlushesAndEachBatchUsesItsCamera) {
+TEST_F(RenderTest, TheCameraIsSentOnlyAtAReset) {
     TS_VERTEX v[3] = {point(0, 0), point(1, 0), point(1, 1)};
     render->draw(v, nullptr, RS_TRIANGLES, 3);
-    EXPECT_EQ(device->draws.size(), 0u);
+    render->flush();
+    render->draw(v, nullptr, RS_TRIANGLES | RS_BLEND, 3);
     render->draw(v, nullptr, RS_TRIANGLES | RS_CAMERA, 3);
-    ASSERT_EQ(device->draws.size(), 1u) << "the first batch is drawn before the camera changes";
     const auto& draws = flushed();
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(std::memcmp(draws[0].state.world.m, render->camera(0).m, sizeof(TS_MATRIX)), 0);
-    EXPECT_EQ(std::memcmp(draws[1].state.world.m, render->camera(1).m, sizeof(TS_MATRIX)), 0);
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(device->count(Call::Transform), 0u);
+    for (const auto& draw : draws) {
+        EXPECT_EQ(std::memcmp(draw.state.world.m, render->camera(0).m, sizeof(TS_MATRIX)), 0);
+    }
 }
 
 TEST_F(RenderTest, OnlyTheGroupsThatChangedReachTheDevice) {
+    TS_TEXTURE* t = render->createTexture(8, 8);
     TS_VERTEX v[3] = {point(0, 0), point(1, 0), point(1, 1)};
-    render->draw(v, nullptr, RS_BASE, 3);
+    render->draw(v, t, RS_BASE | RS_TEXTURED, 3);
     EXPECT_EQ(device->count(Call::Blend) + device->count(Call::Filter), 0u);
-    render->draw(v, nullptr, RS_BASE | RS_FILTER_ANISOTROPIC, 3);
+    render->draw(v, t, RS_BASE | RS_TEXTURED | RS_FILTER_ANISOTROPIC, 3);
     EXPECT_EQ(device->count(Call::Filter), 1u);
     EXPECT_EQ(device->count(Call::Blend), 0u);
     EXPECT_EQ(device->state.filter, platform::Filter::Anisotropic);
-    render->draw(v, nullptr, RS_OPAQUE | RS_FILTER_ANISOTROPIC | RS_TRIANGLES, 3);
+    render->draw(v, t, RS_OPAQUE | RS_TEXTURED | RS_FILTER_ANISOTROPIC | RS_TRIANGLES, 3);
     EXPECT_EQ(device->count(Call::Blend), 1u);
     EXPECT_FALSE(device->state.blend);
-    render->draw(v, nullptr, RS_BLEND | RS_ADDITIVE | RS_WRAP_REPEAT_V | RS_DEPTH | RS_TRIANGLES,
-                 3);
+    render->draw(v, t, RS_BLEND | RS_TEXTURED | RS_ADDITIVE | RS_DEPTH | RS_TRIANGLES, 3);
     EXPECT_TRUE(device->state.blend);
     EXPECT_TRUE(device->state.additive);
-    EXPECT_FALSE(device->state.repeatU);
-    EXPECT_TRUE(device->state.repeatV);
     EXPECT_TRUE(device->state.depthTest);
     EXPECT_EQ(device->state.filter, platform::Filter::Nearest);
 }
@@ -157,14 +242,16 @@ TEST_F(RenderTest, VerticesAreMovedByTheObjectMatrix) {
     EXPECT_FLOAT_EQ(d.vertices[0].u, 0.25f);
 }
 
-TEST_F(RenderTest, IndexedAndPlainDrawsAreNotMixedInOneBatch) {
+TEST_F(RenderTest, IndexedAndPlainDrawsShareABatch) {
     TS_VERTEX v[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
     render->draw(v, nullptr, RS_TRIANGLES, 3);
     render->draw(v, nullptr, RS_TRIANGLES, 4, kQuadIndices, 6);
+    render->draw(v, nullptr, RS_TRIANGLES, 3);
     const auto& draws = flushed();
-    ASSERT_EQ(draws.size(), 2u);
-    EXPECT_EQ(draws[0].indexCount, 0);
-    EXPECT_EQ(draws[1].indexCount, 6);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].vertexCount, 10);
+    const std::vector<uint16_t> expected = {0, 1, 2, 3, 4, 5, 3, 5, 6, 7, 8, 9};
+    EXPECT_EQ(draws[0].indices, expected);
 }
 
 TEST_F(RenderTest, DrawsThatCannotBeBatchedAreRefused) {

@@ -110,21 +110,46 @@ TEST_F(GameServiceTest, FailedInitSkipsTheLoopButNotTheShutdown) {
     EXPECT_EQ(g.shutdowns, 1);
 }
 
-TEST_F(GameServiceTest, UpdateCapSleepsAndEndsTheStepEarly) {
+TEST_F(GameServiceTest, UpdateCapSleepsTheWholeWaitAndThatPassDrawsNothing) {
     ASSERT_EQ(service->init(""), 1);
     service->updateCap = 60;
     service->renderCap = 0;
     g_frameDelta = 0.25f;
-    service->updateStep(); // no time has passed: 16.67 ms remain
-    EXPECT_EQ(platform().steppedClock().slept(), 16u);
+    service->updateStep(); // no time has passed: 16.67 ms remain, slept as 17
+    EXPECT_EQ(platform().steppedClock().slept(), 17u);
     EXPECT_EQ(g.updates, 0);
-    EXPECT_FLOAT_EQ(g_frameDelta, 0.25f);
-    service->renderStep(); // the unchanged delta still counts for rendering
-    EXPECT_FLOAT_EQ(service->renderAccumulator, 0.25f);
-    platform().steppedClock().advance(1);
-    service->updateStep(); // 17 ms have passed now
+    service->renderStep(); // nothing was updated: no frame, and the old delta is not counted
+    EXPECT_EQ(g.renders, 0);
+    EXPECT_FLOAT_EQ(service->renderAccumulator, 0.0f);
+    service->updateStep();
     EXPECT_EQ(g.updates, 1);
     EXPECT_FLOAT_EQ(g_frameDelta, 0.017f);
+    service->renderStep();
+    EXPECT_EQ(g.renders, 1);
+}
+
+// The game's caps over one simulated second of the loop as run() drives it: every wait is a
+// real sleep (none of 0 ms, which would spin), and each update gets one frame, no more.
+TEST_F(GameServiceTest, CapsOf60Give60UpdatesAnd60FramesASecond) {
+    ASSERT_EQ(service->init(""), 1);
+    service->updateCap = 60;
+    service->renderCap = 60;
+    auto* device = static_cast<platform::RecordingDevice*>(g_render->device());
+    device->forget();
+    const uint32_t start = clock().milliseconds();
+    int passes = 0;
+    // The pass that wakes at 1000 ms runs the second's last update.
+    while (clock().milliseconds() - start <= 1000 && passes < 10000) {
+        service->updateStep();
+        service->renderStep();
+        ++passes;
+    }
+    EXPECT_EQ(g.updates, 60);
+    EXPECT_EQ(g.renders, 60);
+    EXPECT_EQ(device->presents, 60);
+    // Two or three passes per update (a long sleep, perhaps a short one, the update): a
+    // loop that spins through zero-length sleeps would need thousands.
+    EXPECT_LE(passes, 180);
 }
 
 TEST_F(GameServiceTest, CapZeroNeverSleeps) {

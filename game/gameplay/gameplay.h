@@ -1,0 +1,173 @@
+#pragma once
+// sgGameplay: the scene in which a level is played. It owns the board, the HUD windows, the
+// multiplier and the level's shown values; it gates the player's input, reacts to the game
+// signals, scores matches, hands out bonuses and boosters, and ends the frame in bowling
+// terms. Everything it needs from the game around it goes through sgGameplayHost; time comes
+// only from the clock it is given.
+#include "engine/core/any.h"
+#include "engine/core/events.h"
+#include "engine/core/scene.h"
+#include "engine/gui/window_manager.h"
+#include "game/gameplay/bowling.h"
+#include "game/gameplay/context.h"
+#include "game/gameplay/gameplay_host.h"
+#include "game/gameplay/multiplier.h"
+#include "game/gameplay/scoring.h"
+
+#include <pugixml.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TAM {
+class G_SPRITE;
+class TC_APARTICLE_SYSTEM;
+class TC_APARTICLE_SYSTEM_FONT;
+class TC_APARTICLE_SYSTEM_S;
+class TC_QUAD;
+class TC_REPOSITORY;
+class gFontList;
+struct TS_TEXTURE;
+} // namespace TAM
+
+namespace game {
+
+class sgBoard;
+class sgCard;
+class sgCardSheet;
+class sgGameSettings;
+
+class sgGameplay : public TAM::G_GAMEPLAY {
+public:
+    // settings: the game settings as read from "settings_game.xml"; the board and the scoring
+    // take their parts. hud: the HUD window manager (an empty one is made when null).
+    // context: the event hub, the generator and the clock the level runs on.
+    sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardSheet* sheet,
+               const sgGameSettings& settings, std::unique_ptr<TAM::gWindowManager> hud = nullptr);
+    ~sgGameplay() override;
+
+    bool loadLevel(const std::string& path) override;
+    // Builds the level from an open level document (its "level" element).
+    bool loadLevelDocument(const pugi::xml_document& document);
+    void update() override;
+    void draw() override;
+    void release(int32_t code) override;
+    void press(int32_t code) override;
+    void pointerMoved() override;
+    void pause() override;
+    void resume() override;
+    void restart() override;
+    // The background gives its texture back to the repository.
+    void releaseBackground() override;
+    // The pack's background picture, centred on the screen (the game sets it per level).
+    void setBackground(const std::string& file);
+    void namedEvent(const std::string& name) override;
+    void openPauseWindow() override;
+
+    // One piece of the press path on its own, behind the same gates (tools and tests).
+    // A board card: refused while input is blocked.
+    void pressBoardCard(sgCard* card, int32_t code);
+    // A slot card: taken even while input is blocked.
+    void pressSlotCard(sgCard* card, int32_t code);
+    // The deck area: deals, or ends the try when the stockpile is empty.
+    void pressDeckArea();
+
+    // Once, while the game loads: the match effect from the settings' effect element, its text
+    // system with the named font, its sprite system on the named picture (either is left out
+    // when its font or picture is missing).
+    void loadResources(const sgGameSettings& settings, const TAM::gFontList* fonts,
+                       TAM::TC_REPOSITORY* repository);
+    // At shutdown: the board's resources and the effect picture's texture.
+    void unloadResources();
+    // A particle system of the match effect by name ("font", "sprite"); not owned.
+    void setEffect(const std::string& name, TAM::TC_APARTICLE_SYSTEM* system);
+
+    sgBoard& board() { return *board_; }
+    const sgBoard& board() const { return *board_; }
+    TAM::gWindowManager& hud() { return *hud_; }
+    const sgMultiplier& multiplier() const { return multiplier_; }
+    const TAM::gAnyDict& values() const { return values_; }
+    int32_t scoreEarned() const;
+    int32_t scoreStart() const;
+    bool jokerArmed() const { return jokerArmed_; }
+    sgBonusChooser& bonusChooser() { return chooser_; }
+
+    // The frame once ended: its result, and whether it has ended since the level was loaded
+    // or restarted.
+    bool frameEnded() const { return frameEnded_; }
+    int32_t lastResult() const { return lastResult_; }
+    // The result the frame would have now (strike, spare or other).
+    int32_t frameResultNow() const;
+
+    // The score window's closing callback "finish": the finish panel with both roll texts.
+    void finish();
+
+private:
+    void registerSignals();
+    void resetMultiplier();
+    void refreshMultiplierValues();
+    void fillShownValues();
+    void setValue(const std::string& key, TAM::gAny value);
+
+    // Whether input reaches the level at all: not while paused or while cards deal in,
+    // clear away or return to the stockpile.
+    bool takesInput() const;
+    void nextTry();
+    void endOfFrame();
+    void saveResult(int32_t result);
+    void nextLevel();
+    void goToLevels();
+    void goToMainMenu();
+    void clearAwayAndLeave(bool toMainMenu);
+    void hideHud();
+
+    void armJoker();
+    void reshuffle();
+    void cardSelected(sgCard* card);
+    void scoreMatch(sgCard* a, sgCard* b);
+    void awardBonus();
+    void giveBonus(const sgBonusType& type);
+    void collectSpecials();
+    void checkTrophies(const std::string& name);
+    void tutorialMoveOnFor(std::initializer_list<const char*> types);
+
+    static void onTutorialFinished(void* self);
+    static void onLevelStarted(void* self);
+    static void onBoardShown(void* self);
+    static void onAllSpecials(void* self);
+    static void onCardSelected(void* self, sgCard* card);
+    static void onCardsMatched(void* self, sgCard* a, sgCard* b);
+    static void onCardsDealt(void* self);
+    static void onStockpileEmpty(void* self);
+    static void onNamedValue(void* self, const std::string& name, TAM::gAny* value);
+    static void onNextLevel(void* self);
+    static void onValueChanged(void* self, const std::string& key, TAM::gAny& value);
+
+    sgContext context_;
+    TAM::gEventHub& hub_;
+    sgGameplayHost& host_;
+    const sgClock& clock_;
+    TAM::gListener listener_;
+    bool jokerArmed_ = false;
+    TAM::gAnyDict values_;
+    sgScoreTable scores_;
+    sgMultiplier multiplier_;
+    sgBonusChooser chooser_;
+    std::map<std::string, int32_t> bonusValues_;
+    std::map<std::string, std::u16string> bonusTexts_;
+    std::unique_ptr<TAM::G_SPRITE> background_;
+    std::unique_ptr<sgBoard> board_;
+    std::unique_ptr<TAM::gWindowManager> hud_;
+    std::map<std::string, TAM::TC_APARTICLE_SYSTEM*> effects_;
+    std::unique_ptr<TAM::TC_APARTICLE_SYSTEM_FONT> fontEffect_;
+    std::unique_ptr<TAM::TC_APARTICLE_SYSTEM_S> spriteEffect_;
+    std::unique_ptr<TAM::TC_QUAD> effectPicture_;
+    TAM::TS_TEXTURE* effectTexture_ = nullptr;
+    TAM::TC_REPOSITORY* repository_ = nullptr;
+    bool frameEnded_ = false;
+    int32_t lastResult_ = -1;
+};
+
+} // namespace game

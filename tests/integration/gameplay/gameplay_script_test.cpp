@@ -1,0 +1,432 @@
+// Whole seeded levels played through the script commands of pinfall-level, on the real scene
+// with the simulated clock: strikes, spares, used-up tries, the tenth frame's replays, the
+// boosters and the record kept across attempts.
+#include "engine/service/input.h"
+#include "game/gameplay/board.h"
+#include "game/gameplay/gameplay.h"
+#include "game/gameplay/signals.h"
+#include "game/gameplay/stockpile.h"
+#include "tools/level/driver.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+std::string dataFile(const std::string& name) {
+    const char* folder = std::getenv("PINFALL_GAMEPLAY_DATA");
+    return std::string(folder ? folder : ".") + "/" + name;
+}
+
+bool has(const std::string& json, const std::string& part) {
+    return json.find(part) != std::string::npos;
+}
+
+class GameplayScript : public ::testing::Test {
+protected:
+    void start(const std::string& level, int32_t levelIndex = 0, uint32_t seed = 1234) {
+        level_tool::DriverOptions options;
+        options.seed = seed;
+        options.settingsFile = dataFile("settings_game.xml");
+        options.playerFile = dataFile("player.xml");
+        options.levelIndex = levelIndex;
+        std::string error;
+        ASSERT_TRUE(driver.load(dataFile(level), options, error)) << error;
+    }
+    // Runs the lines in order; answers the last line's JSON.
+    std::string run(std::initializer_list<const char*> lines) {
+        std::string last;
+        for (const char* line : lines) {
+            last = driver.command(line);
+            EXPECT_FALSE(has(last, "\"error\"")) << line << ": " << last;
+        }
+        return last;
+    }
+    // The five special pairs of the fixture levels.
+    std::string takePairs(int first, int count) {
+        std::string last;
+        for (int k = first; k < first + count; ++k) {
+            driver.command("press " + std::to_string(2 * k + 1));
+            last = driver.command("press " + std::to_string(2 * k + 2));
+        }
+        return last;
+    }
+    // Deals until the stockpile is empty, then clicks the empty deck area once more and lets
+    // the slots fly back; answers both answers of that last click.
+    std::string endTry() {
+        for (int i = 0; i < 20 && !driver.gameplay().board().stockpile().stockpile.empty(); ++i) {
+            run({"deck", "wait"});
+        }
+        std::string click = driver.command("deck");
+        return click + driver.command("wait");
+    }
+    game::sgGameplay& scene() { return driver.gameplay(); }
+
+    level_tool::LevelDriver driver;
+};
+
+TEST_F(GameplayScript, AllPinsInTheFirstRollAreAStrike) {
+    start("pins.xml");
+    std::string first = driver.command("state");
+    EXPECT_TRUE(has(first, "\"busy\": true")) << first;
+    std::string shown = run({"wait"});
+    EXPECT_TRUE(has(shown, "\"busy\": false"));
+    EXPECT_TRUE(has(shown, "\"level_started\"")) << shown;
+    EXPECT_TRUE(has(shown, "\"board_shown\""));
+
+    takePairs(0, 5);
+    std::string end = run({"wait"});
+    EXPECT_TRUE(has(end, "\"all_specials_collected\"")) << end;
+    EXPECT_TRUE(has(end, "\"rolls\": [10]"));
+    EXPECT_TRUE(has(end, "\"frame\": {\"ended\": true, \"result\": 0, \"roll_text\": \"X\", "
+                         "\"record\": [10]}"))
+        << end;
+    EXPECT_TRUE(has(end, "{\"result\": 0, \"pins\": 10}"));
+    EXPECT_TRUE(has(end, "\"player_strike_counter\": 1"));
+    EXPECT_TRUE(has(end, "\"player_strike_counter_max\": 1"));
+    EXPECT_EQ(driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size(), 2u);
+    EXPECT_GE(driver.host().saves, 1);
+    // The best run of strikes and the saved result drive their trophies.
+    const auto& checks = driver.host().trophyChecks;
+    auto checked = [&](const std::string& name, int32_t value) {
+        return std::find(checks.begin(), checks.end(), std::make_pair(name, value)) != checks.end();
+    };
+    EXPECT_TRUE(checked("tr_strike_3", 1));
+    EXPECT_TRUE(checked("tr_junior_300_1", 0));
+    EXPECT_TRUE(checked("tr_pro_cup", 0));
+    EXPECT_TRUE(checked("tr_money_1", 200));
+}
+
+TEST_F(GameplayScript, MatchesScoreTimesTheMultiplierAndChargeIt) {
+    start("pins.xml");
+    run({"wait"});
+    std::string one = run({"press 1", "press 2"});
+    EXPECT_TRUE(has(one, "\"score_earned\": 40")) << one;
+    EXPECT_TRUE(has(one, "\"signals\": [\"cards_matched\"]")) << one;
+    // Three quick matches give 12 s of charge, past the first level's 8: the multiplier is 2
+    // from the next frame on, and the next match of two pins earns 80.
+    takePairs(1, 2);
+    EXPECT_EQ(scene().multiplier().value, 1);
+    run({"wait 0.02"});
+    EXPECT_EQ(scene().multiplier().value, 2);
+    std::string four = takePairs(3, 1);
+    EXPECT_TRUE(has(four, "\"score_earned\": 200")) << four;
+    EXPECT_EQ(driver.host().player().counter("player_money"), 200);
+}
+
+TEST_F(GameplayScript, RefusedPressesLeaveTheStateAlone) {
+    start("pins.xml");
+    // While the cards deal in, a press does nothing.
+    std::string dealing = driver.command("press 1");
+    EXPECT_FALSE(has(dealing, "\"card_selected\"")) << dealing;
+    run({"wait"});
+    // Card 11 lies under card 12: face down, it cannot be pressed.
+    std::string before = driver.command("state");
+    std::string covered = driver.command("press 11");
+    EXPECT_EQ(covered, before);
+    // Freeing it: 12 (rank 6) matches 13 (rank 6, another suit); 11 turns face up.
+    std::string freed = run({"press 12", "press 13", "wait", "press 11"});
+    EXPECT_TRUE(has(freed, "\"card_selected\"")) << freed;
+    // A removed card is gone for good.
+    std::string gone = driver.command("state");
+    EXPECT_EQ(driver.command("press 12"), gone);
+    // Errors: no such card, no such slot, an empty slot, an unknown command.
+    for (const char* bad : {"press 99", "slot 7", "slot 0", "fly away", "press x", "wait -1"}) {
+        EXPECT_TRUE(has(driver.command(bad), "{\"error\": ")) << bad;
+    }
+}
+
+TEST_F(GameplayScript, ClicksGoThroughTheWholeInputPath) {
+    start("pins.xml");
+    run({"wait"});
+    // Cards 1 and 2 lie at (100, 120) and (100, 300); nothing lies at (5, 5).
+    std::string first = run({"click 100 120"});
+    EXPECT_TRUE(has(first, "\"signals\": [\"card_selected\"]")) << first;
+    EXPECT_TRUE(has(run({"click 5 5"}), "\"signals\": []"));
+    EXPECT_TRUE(has(run({"click 100 300"}), "\"signals\": [\"cards_matched\"]"));
+    // Any key while the pointer lies over a free card selects it (card 3 at (260, 120)).
+    TAM::g_input->mouseMoved(260, 120);
+    scene().pointerMoved();
+    scene().press(32);
+    EXPECT_TRUE(has(driver.command("state"), "\"signals\": [\"card_selected\"]"));
+}
+
+TEST_F(GameplayScript, AllPinsInTheSecondRollAreASpare) {
+    start("pins.xml");
+    run({"wait"});
+    takePairs(0, 3);
+    std::string second = endTry();
+    EXPECT_TRUE(has(second, "\"stockpile_empty_clicked\"")) << second;
+    EXPECT_TRUE(has(second, "\"try\": 2"));
+    EXPECT_TRUE(has(second, "\"rolls\": [6]"));
+    EXPECT_TRUE(has(second, "{\"result\": 2, \"pins\": 6}")) << second;
+    takePairs(3, 2);
+    std::string end = run({"wait"});
+    EXPECT_TRUE(has(end, "\"rolls\": [6, 4]")) << end;
+    EXPECT_TRUE(has(end, "\"result\": 1, \"roll_text\": \"6 /\""));
+    EXPECT_TRUE(has(end, "\"player_strike_counter\": 0"));
+}
+
+TEST_F(GameplayScript, UsedUpTriesEndTheFrame) {
+    start("pins.xml");
+    run({"wait"});
+    takePairs(0, 3);
+    endTry();
+    std::string end = endTry();
+    EXPECT_TRUE(has(end, "\"rolls\": [6, 0]")) << end;
+    EXPECT_TRUE(has(end, "\"try\": 2"));
+    EXPECT_TRUE(has(end, "\"frame\": {\"ended\": true, \"result\": 2, \"roll_text\": \"6 0\""))
+        << end;
+}
+
+TEST_F(GameplayScript, TheTenthFrameIsReplayedAfterStrikes) {
+    start("tenth.xml", 9);
+    run({"wait"});
+    takePairs(0, 5);
+    std::string replay = run({"wait"});
+    EXPECT_TRUE(has(replay, "\"rolls\": [10]")) << replay;
+    EXPECT_TRUE(has(replay, "\"ended\": false"));
+    EXPECT_TRUE(has(replay, "\"level_started\""));
+    EXPECT_TRUE(has(replay, "\"specials_collected\": 0"));
+    takePairs(0, 5);
+    std::string again = run({"wait"});
+    EXPECT_TRUE(has(again, "\"rolls\": [10, 10]")) << again;
+    EXPECT_TRUE(has(again, "\"ended\": false"));
+    // The third roll closes the tenth frame.
+    takePairs(0, 5);
+    std::string end = run({"wait"});
+    EXPECT_TRUE(has(end, "\"rolls\": [10, 10, 10]")) << end;
+    EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 0, \"roll_text\": \"X X X\"")) << end;
+    EXPECT_TRUE(has(end, "\"player_strike_counter\": 1"));
+}
+
+TEST_F(GameplayScript, JokerMatchesAnyCardAndIsUsedOnce) {
+    start("pins.xml");
+    driver.host().player().setCounter("player_joker_amount", 1);
+    run({"wait"});
+    std::string armed = run({"joker"});
+    EXPECT_TRUE(has(armed, "\"joker_armed\": true"));
+    std::string joker = run({"press 1"});
+    EXPECT_TRUE(has(joker, "\"value\": 70")) << joker;
+    EXPECT_TRUE(has(joker, "\"joker_armed\": false"));
+    EXPECT_TRUE(has(joker, "\"player_joker_amount\": 0"));
+    EXPECT_TRUE(has(joker, "\"player_joker_counter\": 1"));
+    // Any rank matches it.
+    std::string matched = run({"press 4"});
+    EXPECT_TRUE(has(matched, "\"cards_matched\"")) << matched;
+    // No joker left: arming does nothing.
+    EXPECT_TRUE(has(run({"joker"}), "\"joker_armed\": false"));
+}
+
+TEST_F(GameplayScript, ReshuffleSpendsOneAndIsRefusedWhileInputIsBlocked) {
+    start("pins.xml");
+    driver.host().player().setCounter("player_shuffle_amount", 1);
+    run({"wait"});
+    std::string blocked = run({"event level_block_input", "shuffle"});
+    EXPECT_TRUE(has(blocked, "\"player_shuffle_amount\": 1")) << blocked;
+    std::string shuffled = run({"event level_unblock_input", "shuffle"});
+    EXPECT_TRUE(has(shuffled, "\"player_shuffle_amount\": 0"));
+    EXPECT_TRUE(has(shuffled, "\"player_shuffle_counter\": 1"));
+    EXPECT_TRUE(has(shuffled, "\"busy\": true"));
+    std::string after = run({"wait"});
+    // Cards with assigned values keep them; nothing was recorded.
+    EXPECT_TRUE(has(after, "\"rolls\": []"));
+    EXPECT_TRUE(has(after, "\"id\": 1, \"value\": 0,")) << after;
+    EXPECT_TRUE(has(run({"shuffle"}), "\"player_shuffle_counter\": 1"));
+}
+
+TEST_F(GameplayScript, TheFinishedTutorialUnblocksInputAndSaves) {
+    start("pins.xml");
+    run({"wait", "event level_block_input"});
+    EXPECT_FALSE(has(run({"press 1"}), "\"card_selected\""));
+    int32_t saves = driver.host().saves;
+    driver.hub().raise(game::SIGNAL_TUTORIAL_FINISHED, true);
+    EXPECT_TRUE(has(run({"wait 0.02"}), "\"signals\": [\"tutorial_finished\"]"));
+    EXPECT_EQ(driver.host().saves, saves + 1);
+    EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
+}
+
+TEST_F(GameplayScript, BlockedInputDealsNothingButSlotCardsStayPressable) {
+    start("pins.xml");
+    run({"wait", "deck", "wait"});
+    std::string blocked = run({"event level_block_input", "deck", "press 1"});
+    EXPECT_FALSE(has(blocked, "\"cards_dealt\"")) << blocked;
+    EXPECT_FALSE(has(blocked, "\"card_selected\""));
+    std::string slot = run({"slot 0"});
+    EXPECT_TRUE(has(slot, "\"card_selected\"")) << slot;
+}
+
+TEST_F(GameplayScript, TwoBonusCardsGiveOneBonus) {
+    start("bonus.xml");
+    std::string shown = run({"wait"});
+    EXPECT_TRUE(has(shown, "\"id\": 11, \"value\": 5, \"face_up\": true, \"removed\": false, "
+                           "\"special\": false, \"bonus\": true"))
+        << shown;
+    std::string matched = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(matched, "\"notices\": [{\"bonus\": \"bonus_money 100\"}]")) << matched;
+    EXPECT_EQ(driver.host().player().counter("player_money"), 110);
+}
+
+TEST_F(GameplayScript, ASlotBonusAddsASlotAtOnce) {
+    start("bonus.xml");
+    scene().bonusChooser().setTypes({{"player_slots_amount", 1, "bonus_slot", 1.0f}});
+    std::string two = run({"wait"});
+    EXPECT_TRUE(has(two, "\"slots\": [[], []]")) << two;
+    std::string three = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(three, "\"slots\": [[], [], []]")) << three;
+    EXPECT_TRUE(has(three, "\"player_slots_amount\": 3"));
+}
+
+TEST_F(GameplayScript, TheSpecialsBonusKnocksDownEveryPin) {
+    start("bonus.xml");
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
+    run({"wait"});
+    std::string matched = run({"press 11", "press 12"});
+    // The bonus pair, then the five pairs of pins, each matched as a press would.
+    size_t matches = 0;
+    for (size_t at = 0; (at = matched.find("\"cards_matched\"", at)) != std::string::npos; ++at) {
+        ++matches;
+    }
+    EXPECT_EQ(matches, 6u) << matched;
+    EXPECT_TRUE(has(matched, "\"score_earned\": 210"));
+    std::string end = run({"wait"});
+    EXPECT_TRUE(has(end, "\"rolls\": [10]")) << end;
+    EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 0")) << end;
+}
+
+TEST_F(GameplayScript, BeforeTheTutorialIsPassedOnlyPlayerBonusesAreGiven) {
+    start("bonus.xml");
+    driver.host().player().setPassedTutorial(false);
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 0.9f},
+                                     {"player_joker_amount", 1, "bonus_joker %i", 0.1f}});
+    run({"wait"});
+    std::string matched = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(matched, "\"notices\": [{\"bonus\": \"bonus_joker 1\"}]")) << matched;
+    EXPECT_TRUE(has(matched, "\"player_joker_amount\": 1"));
+    EXPECT_TRUE(has(matched, "\"specials_collected\": 0"));
+
+    // A table without any player bonus gives nothing at all (and never hangs).
+    std::string error;
+    ASSERT_TRUE(driver.reload(error)) << error;
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
+    run({"wait"});
+    std::string none = run({"press 11", "press 12", "wait"});
+    EXPECT_TRUE(has(none, "\"notices\": []")) << none;
+    EXPECT_TRUE(has(none, "\"specials_collected\": 0"));
+}
+
+TEST_F(GameplayScript, PausesNestAndLevelEventsLeaveTheLevel) {
+    start("pins.xml");
+    run({"wait", "event level_pause", "event level_pause", "event level_resume"});
+    EXPECT_EQ(scene().pauseCount, 1);
+    EXPECT_FALSE(has(run({"press 1"}), "\"card_selected\""));
+    EXPECT_TRUE(has(run({"wait 1"}), "\"busy\": false"));
+    run({"event level_resume"});
+    EXPECT_EQ(scene().pauseCount, 0);
+    EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
+    // A resume with nothing paused does not bank a pause.
+    run({"event level_resume", "event level_pause"});
+    EXPECT_EQ(scene().pauseCount, 1);
+    EXPECT_FALSE(has(run({"press 2"}), "\"cards_matched\""));
+    run({"event level_resume"});
+
+    // Not the last level of the pack: the board clears away, then the next level starts.
+    std::string next = run({"event level_next_level", "wait"});
+    EXPECT_TRUE(has(next, "\"next_level\"")) << next;
+    EXPECT_EQ(driver.host().levelStarts, 1);
+
+    run({"event level_close_levels", "wait"});
+    EXPECT_EQ(driver.host().openedWindows.back(), "levels");
+    EXPECT_FALSE(scene().board().active);
+}
+
+TEST_F(GameplayScript, TheLastLevelOfThePackGoesBackToTheLevels) {
+    start("tenth.xml", 9);
+    run({"wait", "event level_next_level", "wait"});
+    EXPECT_EQ(driver.host().levelStarts, 0);
+    EXPECT_EQ(driver.host().openedWindows.back(), "levels");
+}
+
+TEST_F(GameplayScript, TheRecordKeepsTheBestAttempt) {
+    start("pins.xml");
+    run({"wait"});
+    takePairs(0, 3);
+    endTry();
+    takePairs(3, 2);
+    EXPECT_TRUE(has(run({"wait"}), "\"record\": [6, 4]"));
+
+    std::string error;
+    ASSERT_TRUE(driver.reload(error)) << error;
+    run({"wait"});
+    takePairs(0, 5);
+    EXPECT_TRUE(has(run({"wait"}), "\"record\": [10]"));
+
+    ASSERT_TRUE(driver.reload(error)) << error;
+    run({"wait"});
+    takePairs(0, 1);
+    endTry();
+    std::string worse = endTry();
+    EXPECT_TRUE(has(worse, "\"rolls\": [2, 0]")) << worse;
+    EXPECT_TRUE(has(worse, "\"record\": [10]"));
+}
+
+TEST_F(GameplayScript, AnUnreadableLevelIsRefusedAndPlayGoesOn) {
+    start("pins.xml");
+    run({"wait", "press 1"});
+    std::string before = driver.command("state");
+    EXPECT_FALSE(scene().loadLevel(dataFile("missing.xml")));
+    pugi::xml_document broken;
+    broken.load_string("<notalevel/>");
+    EXPECT_FALSE(scene().loadLevelDocument(broken));
+    EXPECT_TRUE(scene().loaded);
+    EXPECT_EQ(driver.command("state"), before);
+    EXPECT_TRUE(has(run({"press 2"}), "\"cards_matched\""));
+}
+
+TEST_F(GameplayScript, TheSameSeedPlaysTheSameLevel) {
+    start("pins.xml", 0, 777);
+    std::string a = run({"wait", "deck", "wait"});
+    level_tool::LevelDriver other;
+    level_tool::DriverOptions options;
+    options.seed = 777;
+    options.settingsFile = dataFile("settings_game.xml");
+    options.playerFile = dataFile("player.xml");
+    std::string error;
+    ASSERT_TRUE(other.load(dataFile("pins.xml"), options, error)) << error;
+    other.command("wait");
+    other.command("deck");
+    EXPECT_EQ(other.command("wait"), a);
+}
+
+TEST(PinfallLevelScript, AnswersOneLinePerCommand) {
+    const char* tool = std::getenv("PINFALL_LEVEL_TOOL");
+    ASSERT_NE(tool, nullptr);
+    std::string command = std::string("printf 'state\\nbogus\\nwait\\n' | '") + tool +
+                          "' script '" + dataFile("pins.xml") + "' --seed 5 --settings '" +
+                          dataFile("settings_game.xml") + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) {
+        output.append(buffer, n);
+    }
+    EXPECT_EQ(pclose(pipe), 0);
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(output.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 3u) << output;
+    EXPECT_TRUE(has(lines[0], "\"busy\": true"));
+    EXPECT_EQ(lines[1].rfind("{\"error\": ", 0), 0u);
+    EXPECT_TRUE(has(lines[2], "\"busy\": false"));
+}
+
+} // namespace

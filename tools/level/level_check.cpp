@@ -1,0 +1,311 @@
+#include "tools/level/level_check.h"
+
+#include "game/gameplay/level_file.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace level_tool {
+
+namespace {
+
+// What a player sees of a card: the baked card body, without the cell's shadow margin.
+constexpr float kCardWidth = 72.0f;
+constexpr float kCardHeight = 104.0f;
+constexpr float kPictureWidth = 1024.0f;
+constexpr float kPictureHeight = 768.0f;
+constexpr int32_t kPins = 10;
+
+class Checker {
+public:
+    explicit Checker(const std::string& text) : text_(text) {}
+
+    int32_t lineAt(ptrdiff_t offset) const {
+        if (offset < 0) {
+            return 1;
+        }
+        size_t end = std::min(static_cast<size_t>(offset), text_.size());
+        return 1 + static_cast<int32_t>(std::count(text_.begin(), text_.begin() + end, '\n'));
+    }
+    void error(ptrdiff_t offset, const std::string& message) {
+        problems.push_back({lineAt(offset), true, message});
+    }
+    void warning(ptrdiff_t offset, const std::string& message) {
+        problems.push_back({lineAt(offset), false, message});
+    }
+
+    void checkLevel(const game::sgLevelData& level);
+    void checkSettings(const pugi::xml_node& root);
+
+    std::vector<Problem> problems;
+
+private:
+    void checkIds(const game::sgLevelData& level);
+    void checkRelations(const game::sgLevelData& level);
+    void checkCycles(const game::sgLevelData& level);
+    void checkPlaces(const game::sgLevelData& level);
+
+    const std::string& text_;
+    std::map<int32_t, size_t> firstById_;
+};
+
+std::string cardName(const game::sgLevelCard& card) {
+    return card.id == -1 ? std::string("a card without id") : "card " + std::to_string(card.id);
+}
+
+bool contains(const std::vector<int32_t>& ids, int32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+void Checker::checkIds(const game::sgLevelData& level) {
+    for (size_t i = 0; i < level.cards.size(); ++i) {
+        const game::sgLevelCard& card = level.cards[i];
+        if (card.id == -1) {
+            continue;
+        }
+        auto [it, fresh] = firstById_.emplace(card.id, i);
+        if (!fresh) {
+            error(card.offset, "duplicate id " + std::to_string(card.id) + " (first on line " +
+                                   std::to_string(lineAt(level.cards[it->second].offset)) + ")");
+        }
+    }
+}
+
+void Checker::checkRelations(const game::sgLevelData& level) {
+    struct Side {
+        const char* name;
+        const char* mirror;
+        const std::vector<int32_t>& (*ids)(const game::sgLevelCard&);
+        const std::vector<ptrdiff_t>& (*offsets)(const game::sgLevelCard&);
+    };
+    const Side sides[] = {
+        {"under", "over",
+         [](const game::sgLevelCard& c) -> const std::vector<int32_t>& { return c.under; },
+         [](const game::sgLevelCard& c) -> const std::vector<ptrdiff_t>& {
+             return c.underOffsets;
+         }},
+        {"over", "under",
+         [](const game::sgLevelCard& c) -> const std::vector<int32_t>& { return c.over; },
+         [](const game::sgLevelCard& c) -> const std::vector<ptrdiff_t>& { return c.overOffsets; }},
+    };
+    for (const game::sgLevelCard& card : level.cards) {
+        for (const Side& side : sides) {
+            const std::vector<int32_t>& ids = side.ids(card);
+            for (size_t k = 0; k < ids.size(); ++k) {
+                ptrdiff_t at = side.offsets(card)[k];
+                auto other = firstById_.find(ids[k]);
+                if (other == firstById_.end()) {
+                    error(at, "<" + std::string(side.name) + "> of " + cardName(card) +
+                                  " names id " + std::to_string(ids[k]) + ", which no card has");
+                    continue;
+                }
+                const game::sgLevelCard& named = level.cards[other->second];
+                bool mirrored = std::string(side.mirror) == "over" ? contains(named.over, card.id)
+                                                                   : contains(named.under, card.id);
+                if (!mirrored) {
+                    error(at, cardName(card) + " has <" + side.name + ">" + std::to_string(ids[k]) +
+                                  "</" + side.name + ">, but card " + std::to_string(ids[k]) +
+                                  " has no <" + side.mirror + ">" +
+                                  (card.id == -1 ? std::string("?") : std::to_string(card.id)) +
+                                  "</" + side.mirror + ">");
+                }
+            }
+        }
+    }
+}
+
+void Checker::checkCycles(const game::sgLevelData& level) {
+    // A card lies on the cards of its under list and under the cards of its over list; both
+    // lists give the relation "lies on". A cycle can never be cleared.
+    size_t n = level.cards.size();
+    std::vector<std::vector<size_t>> below(n);
+    for (size_t i = 0; i < n; ++i) {
+        const game::sgLevelCard& card = level.cards[i];
+        for (int32_t id : card.under) {
+            auto it = firstById_.find(id);
+            if (it != firstById_.end()) {
+                below[i].push_back(it->second);
+            }
+        }
+        for (int32_t id : card.over) {
+            auto it = firstById_.find(id);
+            if (it != firstById_.end() && card.id != -1) {
+                below[it->second].push_back(i);
+            }
+        }
+    }
+    for (auto& edges : below) {
+        std::sort(edges.begin(), edges.end());
+        edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    }
+    // Depth-first, without recursion: 0 unseen, 1 on the path, 2 done.
+    std::vector<int> mark(n, 0);
+    std::vector<size_t> path;
+    for (size_t start = 0; start < n; ++start) {
+        if (mark[start] != 0) {
+            continue;
+        }
+        std::vector<std::pair<size_t, size_t>> stack{{start, 0}};
+        mark[start] = 1;
+        path.assign(1, start);
+        while (!stack.empty()) {
+            auto& [node, next] = stack.back();
+            if (next == below[node].size()) {
+                mark[node] = 2;
+                stack.pop_back();
+                path.pop_back();
+                continue;
+            }
+            size_t to = below[node][next++];
+            if (mark[to] == 1) {
+                auto from = std::find(path.begin(), path.end(), to);
+                std::string chain;
+                for (auto it = from; it != path.end(); ++it) {
+                    chain += std::to_string(level.cards[*it].id) + " -> ";
+                }
+                chain += std::to_string(level.cards[to].id);
+                error(level.cards[to].offset, "cards lie on each other in a cycle: " + chain);
+            } else if (mark[to] == 0) {
+                mark[to] = 1;
+                path.push_back(to);
+                stack.emplace_back(to, 0);
+            }
+        }
+    }
+}
+
+void Checker::checkPlaces(const game::sgLevelData& level) {
+    for (const game::sgLevelCard& card : level.cards) {
+        if (card.hasX != card.hasY) {
+            warning(card.offset, cardName(card) + " has " + (card.hasX ? "x" : "y") + " without " +
+                                     (card.hasX ? "y" : "x") + ": it lies at 0, 0");
+        }
+        float x = card.hasX && card.hasY ? card.x : 0.0f;
+        float y = card.hasX && card.hasY ? card.y : 0.0f;
+        float turn = card.angle * 3.14159265f / 180.0f;
+        float c = std::cos(turn), s = std::sin(turn);
+        bool inside = std::isfinite(x) && std::isfinite(y) && std::isfinite(turn);
+        for (float dx : {-kCardWidth / 2, kCardWidth / 2}) {
+            for (float dy : {-kCardHeight / 2, kCardHeight / 2}) {
+                float px = x + dx * c - dy * s, py = y + dx * s + dy * c;
+                inside = inside && px >= 0.0f && px <= kPictureWidth && py >= 0.0f &&
+                         py <= kPictureHeight;
+            }
+        }
+        if (!inside) {
+            std::ostringstream text;
+            text << cardName(card) << " at " << x << ", " << y
+                 << " reaches outside the 1024 x 768 picture";
+            error(card.offset, text.str());
+        }
+        if (card.assignedValue != -1 && (card.assignedValue < 0 || card.assignedValue > 51)) {
+            error(card.offset, cardName(card) + " has assignedValue " +
+                                   std::to_string(card.assignedValue) + ", outside 0 to 51");
+        }
+    }
+}
+
+void Checker::checkLevel(const game::sgLevelData& level) {
+    checkIds(level);
+    checkRelations(level);
+    checkCycles(level);
+    checkPlaces(level);
+    int32_t specials = 0;
+    for (const game::sgLevelCard& card : level.cards) {
+        specials += card.special ? 1 : 0;
+    }
+    int64_t ordinary = static_cast<int64_t>(level.cards.size()) - specials;
+    if (static_cast<int64_t>(level.numberOfBonusCards) > ordinary) {
+        error(level.offset, "numberOfBonusCards " + std::to_string(level.numberOfBonusCards) +
+                                " is more than the " + std::to_string(ordinary) +
+                                " ordinary cards");
+    }
+    if (level.numberOfCardsInStockPile < 0) {
+        error(level.offset, "numberOfCardsInStockPile is negative");
+    }
+    if (specials != kPins) {
+        warning(level.offset, std::to_string(specials) + " special cards (the pins), not " +
+                                  std::to_string(kPins));
+    }
+}
+
+void Checker::checkSettings(const pugi::xml_node& root) {
+    pugi::xml_node process = root.child("gameprocess");
+    pugi::xml_node multiplier = process.child("multipler");
+    double reduction = multiplier.attribute("time_reduction").as_double(0.0);
+    double decrease = multiplier.attribute("time_decrease").as_double(0.0);
+    uint32_t actions = multiplier.attribute("action_to_multipler").as_uint(0);
+    ptrdiff_t at = multiplier ? multiplier.offset_debug() : process.offset_debug();
+    if (actions == 0) {
+        error(at, "action_to_multipler is 0: the multiplier's percent is not defined");
+    }
+    if (decrease <= 0.0) {
+        warning(at, "time_decrease is not positive: the multiplier never grows");
+    } else if (reduction > 0.0) {
+        // gain(k) = decrease - (k - 1) * reduction is 0 or below from k = decrease / reduction + 1.
+        double k = std::ceil(decrease / reduction - 1e-9) + 1.0;
+        std::ostringstream text;
+        text << "the charge an action adds falls to 0 or below at multiplier " << k
+             << " (time_decrease " << decrease << ", time_reduction " << reduction
+             << "): the multiplier stops at " << (k - 1.0);
+        warning(at, text.str());
+    }
+    pugi::xml_node bonuses = process.child("bonuses");
+    double sum = 0.0;
+    bool player = false;
+    for (pugi::xml_node bonus = bonuses.first_child(); bonus; bonus = bonus.next_sibling()) {
+        if (bonus.type() != pugi::node_element) {
+            continue;
+        }
+        sum += bonus.attribute("probability").as_double(0.0);
+        player =
+            player || std::string(bonus.attribute("type").as_string()).rfind("player_", 0) == 0;
+    }
+    if (std::fabs(sum - 1.0) > 1e-4) {
+        warning(bonuses ? bonuses.offset_debug() : at,
+                "the bonus chances add up to " + std::to_string(sum) + ", not 1");
+    }
+    if (!player) {
+        error(bonuses ? bonuses.offset_debug() : at, "the bonus table has no \"player_\" type");
+    }
+}
+
+} // namespace
+
+std::vector<Problem> checkText(const std::string& text) {
+    Checker checker(text);
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        checker.error(parsed.offset, std::string("XML: ") + parsed.description());
+        return checker.problems;
+    }
+    pugi::xml_node level = game::levelElement(document);
+    if (!level && document.document_element().child("gameprocess")) {
+        checker.checkSettings(document.document_element());
+        return checker.problems;
+    }
+    game::sgLevelData data;
+    std::string reason;
+    if (!game::readLevel(level, data, reason)) {
+        checker.error(level ? level.offset_debug() : 0, reason);
+        return checker.problems;
+    }
+    checker.checkLevel(data);
+    std::stable_sort(checker.problems.begin(), checker.problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return checker.problems;
+}
+
+std::string formatProblem(const std::string& file, const Problem& problem) {
+    return file + ":" + std::to_string(problem.line) + ": " +
+           (problem.error ? "error: " : "warning: ") + problem.message;
+}
+
+} // namespace level_tool

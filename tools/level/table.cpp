@@ -1,0 +1,283 @@
+#include "tools/level/table.h"
+
+#include "engine/audio/sound_manager.h"
+#include "engine/core/base.h"
+#include "engine/graphics/font.h"
+#include "engine/graphics/mesh.h"
+#include "engine/graphics/particles.h"
+#include "engine/resources/plist.h"
+#include "engine/resources/repository.h"
+#include "engine/service/timer.h"
+#include "game/app/player_solitaire.h"
+#include "game/gameplay/card_sheet.h"
+#include "game/gameplay/context.h"
+#include "game/gameplay/game_settings.h"
+#include "game/gameplay/gameplay.h"
+#include "tools/level/tool_host.h"
+
+#include <functional>
+#include <vector>
+
+namespace level_tool {
+
+using namespace TAM;
+
+struct WindowTable::Parts {
+    std::vector<std::string> folders;
+    gFontList fonts;
+    std::unique_ptr<TC_SOUND_MANAGER> sounds;
+    gEventHub hub;
+    game::sgSimulatedClock clock;
+    game::sgCardSheet sheet;
+    game::sgGameSettings settings;
+    std::unique_ptr<TC_RANDOM> random;
+    std::unique_ptr<ToolHost> host;
+    std::unique_ptr<game::sgGameplay> gameplay;
+    TS_TEXTURE* sheetTexture = nullptr;
+    TS_TEXTURE* sparkTexture = nullptr;
+    std::unique_ptr<TC_QUAD> spark;
+    TC_APARTICLE_SYSTEM_FONT textEffect;
+    TC_APARTICLE_SYSTEM_S sparkEffect;
+    uint32_t startMs = 0;
+    double elapsedMs = 0.0;
+};
+
+namespace {
+
+void addFolder(std::vector<std::string>& folders, const std::string& folder,
+               const std::string& password = {}) {
+    // A folder that is missing is simply not there to be removed later.
+    if (g_repository->addFolder(folder, password) == 1) {
+        folders.push_back(folder);
+    }
+}
+
+// The archives' password is a setting of the shipped game.plist.
+std::string archivePassword() {
+    TS_RESOURCE* record = g_repository->find("game.plist");
+    const uint8_t* bytes = g_repository->getData("game.plist");
+    std::string password;
+    if (record != nullptr && bytes != nullptr) {
+        try {
+            gAny settings;
+            readPlist(settings, bytes, record->contentSize());
+            if (const gAnyMap* map = settings.as<gAnyMap>()) {
+                password = gAnyDict(*map).getString("archive_password").value_or("");
+            }
+        } catch (const gPlistError&) {
+            password.clear();
+        }
+    }
+    if (bytes != nullptr) {
+        g_repository->releaseData("game.plist");
+    }
+    return password;
+}
+
+// The game's data folders, added as the game adds them.
+void addFolders(std::vector<std::string>& folders) {
+    addFolder(folders, "");
+    addFolder(folders, "data");
+    std::string password = archivePassword();
+    for (const char* archive :
+         {"data/share/main/other", "data/share/image/gui", "data/share/image/title"}) {
+        addFolder(folders, archive, password);
+    }
+    const std::string list = "data/share/main/other resource_list.xml";
+    if (pugi::xml_document* locations = g_repository->getXml(list)) {
+        for (pugi::xml_node location : locations->document_element().children("location")) {
+            addFolder(folders, location.attribute("value").as_string());
+        }
+        g_repository->releaseData(list);
+    }
+    addFolder(folders, "data/share/main/game_process");
+}
+
+bool withXml(const std::string& name, const std::function<void(pugi::xml_node)>& use) {
+    pugi::xml_document* document = g_repository->getXml(name);
+    if (document == nullptr) {
+        return false;
+    }
+    use(document->document_element());
+    g_repository->releaseData(name);
+    return true;
+}
+
+bool readSettings(game::sgGameSettings& settings, std::string& error) {
+    const std::string name = game::kGameSettingsResource;
+    TS_RESOURCE* record = g_repository->find(name);
+    const uint8_t* bytes = g_repository->getData(name);
+    if (record == nullptr || bytes == nullptr) {
+        error = "the game settings \"" + name + "\" cannot be read";
+        return false;
+    }
+    std::string text(reinterpret_cast<const char*>(bytes), record->contentSize());
+    g_repository->releaseData(name);
+    std::string parseError;
+    if (!settings.readText(text, &parseError)) {
+        error = name + ": " + parseError;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WindowTable::WindowTable() : parts_(std::make_unique<Parts>()) {}
+
+WindowTable::~WindowTable() {
+    close();
+}
+
+bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string& error) {
+    Parts& p = *parts_;
+    if (g_repository == nullptr) {
+        error = "no repository";
+        return false;
+    }
+    addFolders(p.folders);
+    withXml("data/share/font fonts.xml", [&](pugi::xml_node root) { p.fonts.loadFonts(root); });
+    p.sounds = std::make_unique<TC_SOUND_MANAGER>();
+    withXml("data/share/main/other sound.xml",
+            [&](pugi::xml_node root) { p.sounds->loadSounds(root); });
+    p.sounds->openGroup("sounds");
+    if (!readSettings(p.settings, error)) {
+        return false;
+    }
+
+    // The game's default player, past the tutorial, with its card sheet and back.
+    auto player = std::make_unique<game::gPlayer_Solitaire>();
+    withXml("data/share/main/other player.xml",
+            [&](pugi::xml_node root) { player->readXml(root); });
+    player->setPassedTutorial(true);
+    withXml("data/share/main/other cards_faces.xml",
+            [&](pugi::xml_node root) { p.sheet.readFaces(root); });
+    std::string faces = p.sheet.facesFile(player->counter(game::kPlayerFacesId));
+    if (faces.empty()) {
+        faces = p.sheet.facesFile(0);
+    }
+    if (!faces.empty()) {
+        p.sheetTexture = g_repository->getTexture(faces);
+        if (p.sheetTexture != nullptr) {
+            p.sheet.setTexture(p.sheetTexture);
+        }
+    }
+    p.sheet.setBackId(player->counter(game::kPlayerBackId));
+
+    p.startMs = seed;
+    p.elapsedMs = 0.0;
+    p.clock.set(seed);
+    p.random = std::make_unique<TC_RANDOM>(seed);
+    p.host = std::make_unique<ToolHost>(p.hub);
+    p.host->setPlayer(std::move(player), 0);
+
+    game::sgContext context;
+    context.hub = &p.hub;
+    context.random = p.random.get();
+    context.clock = &p.clock;
+    context.sounds = p.sounds.get();
+    p.gameplay = std::make_unique<game::sgGameplay>(context, *p.host, &p.sheet, p.settings);
+
+    // The match effect: a rising score text and sparks, sharing one emitter description.
+    pugi::xml_node effect = p.settings.matchEffect();
+    TS_PARTICLE_DESC desc;
+    readParticleDesc(effect.child("emitter"), desc);
+    p.textEffect.init(desc, 1000);
+    p.textEffect.setFontAndText(
+        p.fonts.findFont(effect.child("system_font").attribute("name").as_string()), u"test");
+    p.sparkTexture =
+        g_repository->getTexture(effect.child("system_sprite").attribute("name").as_string());
+    if (p.sparkTexture != nullptr) {
+        p.spark = std::make_unique<TC_QUAD>(p.sparkTexture);
+        p.spark->setHotSpot(HS_MR);
+    }
+    p.sparkEffect.init(desc, 1000);
+    p.sparkEffect.setQuad(p.spark.get());
+    p.gameplay->setEffect("font", &p.textEffect);
+    p.gameplay->setEffect("sprite", &p.sparkEffect);
+
+    if (!p.gameplay->loadLevel(levelFile)) {
+        error = "cannot read the level " + levelFile;
+        return false;
+    }
+    return true;
+}
+
+void WindowTable::advance(float seconds) {
+    Parts& p = *parts_;
+    if (!p.gameplay) {
+        return;
+    }
+    p.elapsedMs += static_cast<double>(seconds) * 1000.0;
+    p.clock.set(p.startMs + static_cast<uint32_t>(p.elapsedMs));
+    g_frameDelta = seconds;
+    p.gameplay->update();
+    p.hub.dispatchPending();
+    p.host->runClosedWindows();
+    p.sounds->update();
+}
+
+void WindowTable::draw() {
+    if (parts_->gameplay) {
+        parts_->gameplay->draw();
+    }
+}
+
+void WindowTable::press(int32_t key) {
+    if (parts_->gameplay) {
+        parts_->gameplay->press(key);
+    }
+}
+
+void WindowTable::release(int32_t key) {
+    if (parts_->gameplay) {
+        parts_->gameplay->release(key);
+    }
+}
+
+void WindowTable::pointerMoved() {
+    if (parts_->gameplay) {
+        parts_->gameplay->pointerMoved();
+    }
+}
+
+void WindowTable::close() {
+    Parts& p = *parts_;
+    p.gameplay.reset();
+    p.host.reset();
+    if (g_repository == nullptr) {
+        return;
+    }
+    p.sparkEffect.setQuad(nullptr);
+    p.spark.reset();
+    if (p.sparkTexture != nullptr) {
+        g_repository->releaseTexture(p.sparkTexture);
+        p.sparkTexture = nullptr;
+    }
+    if (p.sheetTexture != nullptr) {
+        p.sheet.setTexture(nullptr);
+        g_repository->releaseTexture(p.sheetTexture);
+        p.sheetTexture = nullptr;
+    }
+    p.fonts.clear();
+    if (p.sounds) {
+        p.sounds->closeGroup("sounds");
+        p.sounds.reset();
+    }
+    g_repository->purge();
+    for (auto it = p.folders.rbegin(); it != p.folders.rend(); ++it) {
+        g_repository->removeFolder(*it);
+    }
+    p.folders.clear();
+    g_repository->purge();
+}
+
+game::sgGameplay& WindowTable::gameplay() {
+    return *parts_->gameplay;
+}
+
+ToolHost& WindowTable::host() {
+    return *parts_->host;
+}
+
+} // namespace level_tool

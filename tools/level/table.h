@@ -1,0 +1,49 @@
+#pragma once
+// The game's table on one level, over the real service (an SDL window, the OpenGL renderer, the
+// sound device and the repository over the baked Resources): the game's data folders, fonts,
+// sounds, settings, the default player's card sheet, the scene with its match effect, and the
+// level. `pinfall-level play` shows it; bench/gameplay measures it.
+#include "engine/core/events.h"
+#include "game/gameplay/clock.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace game {
+class sgGameplay;
+}
+
+namespace level_tool {
+
+class ToolHost;
+
+class WindowTable {
+public:
+    WindowTable();
+    ~WindowTable();
+    WindowTable(const WindowTable&) = delete;
+    WindowTable& operator=(const WindowTable&) = delete;
+
+    // Call after the service's init has made the renderer and the repository. The level file
+    // is read from disk; the deck is seeded with `seed`. False, with a message, when the data
+    // or the level cannot be read.
+    bool open(const std::string& levelFile, uint32_t seed, std::string& error);
+    // One frame of the scene: the clock and the frame time move on by `seconds`.
+    void advance(float seconds);
+    void draw();
+    void press(int32_t key);
+    void release(int32_t key);
+    void pointerMoved();
+    // Gives everything back to the repository; call before the service releases.
+    void close();
+
+    game::sgGameplay& gameplay();
+    ToolHost& host();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
+} // namespace level_tool
