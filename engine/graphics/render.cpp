@@ -471,6 +471,8 @@ bool TC_RENDER::moveOffPage(TS_TEXTURE* texture) {
     // Vertices already in the batch point into the old place: they are drawn before it is free.
     flushIfDrawing(texture->platformTexture);
     atlas_.free(texture->region);
+    // A worker may look at the handle (to fill it) while it changes.
+    std::lock_guard lock(textureLock_);
     texture->region = {};
     texture->platformTexture = own;
     texture->ownTexture = true;
