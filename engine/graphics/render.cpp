@@ -748,6 +748,9 @@ bool asTiledQuad(const TS_VERTEX* q, TiledQuad& out) {
 // The pieces [from, to] falls into: one per whole tile crossed when repeating, else one.
 std::vector<std::pair<float, float>> tileSpans(float from, float to, bool repeat) {
     std::vector<std::pair<float, float>> spans;
+    if (!std::isfinite(from) || !std::isfinite(to) || to - from > 4096.0f) {
+        return spans; // nothing a page can draw
+    }
     if (!repeat || (from >= 0.0f && to <= 1.0f)) {
         spans.emplace_back(from, to);
         return spans;

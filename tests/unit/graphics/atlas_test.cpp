@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 using namespace TAM;
@@ -201,6 +202,19 @@ TEST_F(AtlasTest, ShapesThePageCannotServeMoveToATextureOfTheirOwn) {
     EXPECT_TRUE(device->draws[0].state.repeatU && device->draws[0].state.repeatV);
     EXPECT_FLOAT_EQ(device->draws[0].vertices[1].u, 4.0f) << "coordinates as given";
     EXPECT_EQ(device->textures.at(t->platformTexture).pixels.at(63), 0xFF112233u);
+}
+
+TEST_F(AtlasTest, AQuadRepeatedBeyondAnyTilingMovesOffThePageInsteadOfHanging) {
+    const float repeats[] = {1e9f, std::numeric_limits<float>::infinity()};
+    for (float r : repeats) {
+        TS_TEXTURE* t = filled(8, 8, 0xFF445566u);
+        ASSERT_TRUE(t->onPage());
+        ASSERT_EQ(render->beginFrame(), 1);
+        auto q = quadAt(0, 0, 64, 64, r, 1.0f);
+        EXPECT_EQ(render->draw(q.data(), t, kQuadState | RS_WRAP_REPEAT, 4, kQuadIndices, 6), 1);
+        render->endFrame();
+        EXPECT_FALSE(t->onPage()) << r;
+    }
 }
 
 TEST_F(AtlasTest, AReleasedTexturesPlaceIsNotOverwrittenWhileADrawStillUsesIt) {
