@@ -363,6 +363,22 @@ bool GlDevice::uploadTexture(TextureId texture, int width, int height, const uin
     return ok;
 }
 
+bool GlDevice::uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
+                                   const uint32_t* pixels) {
+    if (texture == 0 || pixels == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    clearErrors();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels);
+    bool ok = glGetError() == GL_NO_ERROR;
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    return ok;
+}
+
 void GlDevice::releaseTexture(TextureId texture) {
     if (texture == 0) {
         return;
