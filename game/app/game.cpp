@@ -25,7 +25,12 @@
 #include "game/gameplay/context.h"
 #include "game/gameplay/game_settings.h"
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/hud/hud.h"
 #include "game/gameplay/signals.h"
+#include "game/screens/finish_panel.h"
+#include "game/screens/window_factory.h"
+#include "game/screens/window_level.h"
+#include "game/screens/window_level_score.h"
 
 #include <atomic>
 #include <cstdio>
@@ -109,10 +114,6 @@ template <void (gOptionsListener::*Handler)()> void optionTrampoline(void* self)
     (static_cast<gOptionsListener*>(self)->*Handler)();
 }
 
-TAM::G_WINDOW* makeNoWindow(const pugi::xml_document&) {
-    return nullptr;
-}
-
 } // namespace
 
 // ---- option events --------------------------------------------------------------------------
@@ -133,7 +134,7 @@ bool createSingletons(gGameWiring wiring) {
         return false;
     }
     if (!wiring.windowFactory) {
-        wiring.windowFactory = &makeNoWindow;
+        wiring.windowFactory = &createWindow;
     }
     g_singletons.catalogue = std::make_unique<gLevelCatalogue>();
     g_singletons.sounds = std::make_unique<TAM::TC_SOUND_MANAGER>();
@@ -145,6 +146,8 @@ bool createSingletons(gGameWiring wiring) {
     g_singletons.fonts = std::make_unique<TAM::gFontList>();
     g_singletons.game = std::make_unique<gGame>(std::move(wiring));
     g_singletons.hub->addListener(g_singletons.game.get());
+    setScreenHost(g_singletons.game.get());
+    setPlayScreenHost(g_singletons.game.get());
     g_currentPlayer = nullptr;
     g_applicationState = 0;
     g_mainThread = std::this_thread::get_id();
@@ -160,6 +163,8 @@ void destroySingletons() {
         g_singletons.sounds->closeGroup("sounds");
     }
     g_currentPlayer = nullptr;
+    setScreenHost(nullptr);
+    setPlayScreenHost(nullptr);
     g_singletons.sounds.reset();
     g_singletons.trophies.reset();
     g_singletons.strings.reset();
@@ -320,6 +325,14 @@ TAM::gEventHub* gGame::hub() const {
 }
 gPlayer_Solitaire* gGame::player() const {
     return g_currentPlayer;
+}
+
+gPlayer_Solitaire* gGame::currentPlayer() const {
+    return g_currentPlayer;
+}
+
+bool gGame::playerExists(const std::u16string& name) const {
+    return playerList() != nullptr && playerList()->find(name) != nullptr;
 }
 
 bool gGame::settingBool(const std::string& key) const {
@@ -575,11 +588,22 @@ void gGame::createScene() {
         gameSettings_->read(settingsDocument.document_element());
     }
     std::unique_ptr<TAM::gWindowManager> hud;
-    if (wiring_.hudFactory) {
-        hud = std::make_unique<TAM::gWindowManager>(wiring_.hudFactory);
-        hud->loadWindowSet(wiring_.hudWindowSet);
-        for (TAM::G_WINDOW* window : hud->registered()) {
-            window->setSoundPlayer(&gGame::clickSound);
+    if (wiring_.hud) {
+        sgHudEnvironment environment;
+        environment.hub = eventHub();
+        environment.command = [](const std::string& name) {
+            if (gGame* game = theGame()) {
+                game->levelCommand(name);
+            }
+        };
+        environment.fonts = fontList();
+        environment.sound = &gGame::clickSound;
+        hud = makeHud(environment);
+        // The HUD's labels are keys of the string table, as the menus' are.
+        if (const TAM::gStringTable* table = strings()) {
+            for (TAM::G_WINDOW* window : hud->registered()) {
+                translateLabels(window->gui().root(), *table);
+            }
         }
     }
     sgContext context;
@@ -590,6 +614,7 @@ void gGame::createScene() {
     gameplay_ =
         std::make_unique<sgGameplay>(context, *this, &cardLook_, *gameSettings_, std::move(hud));
     gameplay_->loadResources(*gameSettings_, fontList(), TAM::g_repository);
+    setHudValueSource(gameplay_->hud(), &gameplay_->values());
 }
 
 bool gGame::preloadWindows() {
@@ -740,7 +765,14 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
     if (file == nullptr) {
         return false;
     }
-    if (!gameplay_->loadLevel(pack->folder() + " " + *file)) {
+    // A level file named as a bare file lives in the pack's folder; the shipped descriptions
+    // already give the whole resource name ("Pack01 level_01.xml").
+    std::string name = file->find(' ') == std::string::npos ? pack->folder() + " " + *file : *file;
+    return startLevelFile(*pack, name);
+}
+
+bool gGame::startLevelFile(const gPackDescription& pack, const std::string& levelFile) {
+    if (!gameplay_->loadLevel(levelFile)) {
         return false;
     }
     TAM::gWindowManager* registry = &windows();
@@ -753,8 +785,20 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
             window->detach(false);
         }
     }
-    gameplay_->setBackground(pack->background());
+    gameplay_->setBackground(pack.background());
     return true;
+}
+
+bool gGame::startLevel(int32_t pack, int32_t level, const std::string& levelName) {
+    if (!gameplay_ || catalogue().pack(pack) == nullptr) {
+        return false;
+    }
+    catalogue().selectPack(pack);
+    if (levelName.empty()) {
+        return startLevel(level, std::string());
+    }
+    catalogue().setCurrentLevelIndex(level);
+    return startLevelFile(*catalogue().currentPack(), levelName);
 }
 
 void gGame::startLevel(int32_t index) {
@@ -1027,7 +1071,7 @@ int32_t gGame::currentPackLevelCount() const {
 
 std::u16string gGame::currentPackName() const {
     const gPackDescription* pack = catalogue().currentPack();
-    return pack ? localText(pack->name()) : std::u16string();
+    return pack ? localText(packNameKey(*pack)) : std::u16string();
 }
 
 std::vector<int32_t>* gGame::currentLevelRecord() {
@@ -1055,22 +1099,22 @@ bool gGame::allPacksReached(int32_t difficulty) const {
 
 void gGame::showScoreResult(int32_t result, int32_t specials, std::function<void()> onClosed) {
     TAM::gWindowManager* registry = &windows();
-    auto* sink = dynamic_cast<sgScoreNoticeSink*>(registry->find("gameplay_score"));
-    if (sink == nullptr) {
+    auto* notice = dynamic_cast<SG_WINDOW_LEVEL_SCORE*>(registry->find("gameplay_score"));
+    if (notice == nullptr) {
         // No notice window: the frame goes on as if it had closed.
         if (onClosed) {
             onClosed();
         }
         return;
     }
-    sink->addResult(result, specials, std::move(onClosed));
+    notice->setResult(result, specials, std::move(onClosed));
     registry->queue("gameplay_score", false);
 }
 
 void gGame::showScoreMessage(const std::u16string& text) {
     TAM::gWindowManager* registry = &windows();
-    if (auto* sink = dynamic_cast<sgScoreNoticeSink*>(registry->find("gameplay_score"))) {
-        sink->addMessage(text);
+    if (auto* notice = dynamic_cast<SG_WINDOW_LEVEL_SCORE*>(registry->find("gameplay_score"))) {
+        notice->setBonus(text);
         registry->queue("gameplay_score", false);
     }
 }
@@ -1078,10 +1122,12 @@ void gGame::showScoreMessage(const std::u16string& text) {
 void gGame::showFinish(int32_t result, int32_t specials, const std::u16string& rollText,
                        const std::u16string& recordText, bool hasRecord) {
     TAM::gWindowManager* registry = &windows();
-    if (auto* sink = dynamic_cast<sgFinishPanelSink*>(registry->find("gameplay_finish"))) {
-        sink->setFinish(result, specials, rollText, recordText, hasRecord);
-    }
     registry->queue("gameplay_finish", false);
+    auto* panel = dynamic_cast<SG_FINISH_PANEL*>(registry->find("gameplay_finish"));
+    if (panel != nullptr && hasRecord) {
+        panel->setResult(result, specials);
+        panel->setLevelInfo(rollText, recordText);
+    }
 }
 
 void gGame::openWindow(const std::string& name) {
