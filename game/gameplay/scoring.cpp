@@ -1,5 +1,7 @@
 #include "game/gameplay/scoring.h"
 
+#include "engine/resources/text_format.h"
+
 namespace game {
 
 const char* scoreKey(bool firstSpecial, bool secondSpecial) {
@@ -63,58 +65,12 @@ const sgBonusType* sgBonusChooser::drawPlayerValue() {
 }
 
 std::u16string formatWithValue(const std::u16string& format, int32_t value) {
-    std::u16string out;
-    bool filled = false;
-    size_t i = 0;
-    while (i < format.size()) {
-        char16_t c = format[i];
-        if (c != u'%') {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == u'%') {
-            out += u'%';
-            i += 2;
-            continue;
-        }
-        // %[-0]*[width]d|i
-        size_t j = i + 1;
-        bool left = false;
-        bool zeros = false;
-        while (j < format.size() && (format[j] == u'-' || format[j] == u'0')) {
-            left = left || format[j] == u'-';
-            zeros = zeros || format[j] == u'0';
-            ++j;
-        }
-        size_t width = 0;
-        while (j < format.size() && format[j] >= u'0' && format[j] <= u'9' && width < 100) {
-            width = width * 10 + static_cast<size_t>(format[j] - u'0');
-            ++j;
-        }
-        if (filled || j >= format.size() || (format[j] != u'd' && format[j] != u'i')) {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::string digits = std::to_string(value);
-        std::u16string text(digits.begin(), digits.end());
-        if (text.size() < width) {
-            size_t pad = width - text.size();
-            if (left) {
-                text.append(pad, u' ');
-            } else if (zeros) {
-                size_t sign = value < 0 ? 1 : 0;
-                text.insert(sign, pad, u'0');
-            } else {
-                text.insert(0, pad, u' ');
-            }
-        }
-        out += text;
-        filled = true;
-        i = j + 1;
-    }
-    return out;
+    // The game's one formatter for formats from data.
+    return TAM::formatText(format, static_cast<int64_t>(value));
+}
+
+std::u16string formatWithText(const std::u16string& format, const std::u16string& text) {
+    return TAM::formatText(format, text);
 }
 
 } // namespace game

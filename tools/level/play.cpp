@@ -1,6 +1,7 @@
 // pinfall-level play: the game's window on one level alone, for trying it by hand. The level
 // is the first of a pack of ten for the game's default player, so a finished frame is scored
-// and recorded as in the game; a moment later the level is dealt again. Escape closes.
+// and recorded as in the game, with the game's HUD, score notices and finish panel; Next,
+// Restart and Back to levels all deal the level again. Escape closes.
 //
 //   pinfall-level play FILE [--seed MS]
 #include "engine/graphics/render.h"
@@ -70,13 +71,14 @@ int32_t onUpdate(int32_t) {
     p->table.advance(g_frameDelta);
     game::sgGameplay& gameplay = p->table.gameplay();
     p->endedFrames = gameplay.frameEnded() ? p->endedFrames + 1 : 0;
-    if (p->endedFrames > kEndedFrames && !gameplay.board().busy) {
-        for (const Notice& notice : p->table.host().takeNotices()) {
-            if (notice.isResult) {
-                std::printf("frame: result %d, pins %d\n", notice.result, notice.pins);
-            }
+    // The finish panel offers the next deal itself; without it the level is dealt again.
+    for (const Notice& notice : p->table.host().takeNotices()) {
+        if (notice.isResult) {
+            std::printf("frame: result %d, pins %d\n", notice.result, notice.pins);
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
+    }
+    if (p->endedFrames > kEndedFrames && !gameplay.board().busy && !p->table.windowsOpen()) {
         gameplay.restart();
     }
     return 1;

@@ -13,7 +13,14 @@
 #include "game/gameplay/context.h"
 #include "game/gameplay/game_settings.h"
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/hud/hud.h"
+#include "game/screens/finish_panel.h"
+#include "game/screens/screen_host.h"
+#include "game/screens/window_level_score.h"
+#include "tools/level/driver.h"
 #include "tools/level/tool_host.h"
+
+#include "engine/gui/window_manager.h"
 
 #include <functional>
 #include <vector>
@@ -33,6 +40,8 @@ struct WindowTable::Parts {
     std::unique_ptr<TC_RANDOM> random;
     std::unique_ptr<ToolHost> host;
     std::unique_ptr<game::sgGameplay> gameplay;
+    // The game's score notice and finish panel over the table.
+    std::unique_ptr<TAM::gWindowManager> menus;
     TS_TEXTURE* sheetTexture = nullptr;
     TS_TEXTURE* sparkTexture = nullptr;
     std::unique_ptr<TC_QUAD> spark;
@@ -43,6 +52,15 @@ struct WindowTable::Parts {
 };
 
 namespace {
+
+// The HUD's click sounds: window sound players are plain functions.
+TC_SOUND_MANAGER* g_tableSounds = nullptr;
+
+void playHudSound(const std::string& name) {
+    if (g_tableSounds != nullptr && !name.empty()) {
+        g_tableSounds->playSound("sounds", name);
+    }
+}
 
 void addFolder(std::vector<std::string>& folders, const std::string& folder,
                const std::string& password = {}) {
@@ -121,6 +139,119 @@ bool readSettings(game::sgGameSettings& settings, std::string& error) {
     return true;
 }
 
+// The tool's host with the game's notice and finish panel: what the scene shows is shown, and
+// what the panel asks for is done on the one level the tool plays (every next or other level
+// deals it again).
+class PlayHost : public ToolHost, public game::sgScreenHost {
+public:
+    PlayHost(gEventHub& hub, std::unique_ptr<game::sgGameplay>& gameplay,
+             std::unique_ptr<TAM::gWindowManager>& menus)
+        : ToolHost(hub), gameplay_(gameplay), menus_(menus) {}
+
+    game::gPlayer_Solitaire* currentPlayer() override { return ToolHost::currentPlayer(); }
+    game::gLevelCatalogue& catalogue() override { return ToolHost::catalogue(); }
+    TAM::gWindowManager& windows() override { return *menus_; }
+    void showTitle() override {}
+    using ToolHost::startLevel;
+    bool startLevel(int32_t, int32_t, const std::string&) override {
+        dealAgain();
+        return true;
+    }
+    void startLevel(int32_t index) override {
+        ToolHost::startLevel(index);
+        dealAgain();
+    }
+    void openWindow(const std::string& name) override {
+        ToolHost::openWindow(name);
+        if (name == "levels") {
+            dealAgain();
+        }
+    }
+    void levelCommand(const std::string& name) override {
+        if (gameplay_ && name.rfind("level_", 0) == 0) {
+            gameplay_->namedEvent(name);
+        }
+    }
+    void playSound(const std::string& name) override { playHudSound(name); }
+    std::u16string text(const std::string& key) const override { return ToolHost::text(key); }
+    void savePlayers() override { ToolHost::savePlayers(); }
+
+    void showScoreResult(int32_t result, int32_t specials,
+                         std::function<void()> onClosed) override {
+        ToolHost::showScoreResult(result, specials, {});
+        auto* notice =
+            menus_ ? dynamic_cast<game::SG_WINDOW_LEVEL_SCORE*>(menus_->find("gameplay_score"))
+                   : nullptr;
+        if (notice == nullptr) {
+            if (onClosed) {
+                onClosed();
+            }
+            return;
+        }
+        notice->setResult(result, specials, std::move(onClosed));
+        menus_->queue("gameplay_score", false);
+    }
+    void showScoreMessage(const std::u16string& text) override {
+        ToolHost::showScoreMessage(text);
+        if (auto* notice =
+                menus_ ? dynamic_cast<game::SG_WINDOW_LEVEL_SCORE*>(menus_->find("gameplay_score"))
+                       : nullptr) {
+            notice->setBonus(text);
+            menus_->queue("gameplay_score", false);
+        }
+    }
+    void showFinish(int32_t result, int32_t specials, const std::u16string& rollText,
+                    const std::u16string& recordText, bool hasRecord) override {
+        ToolHost::showFinish(result, specials, rollText, recordText, hasRecord);
+        auto* panel = menus_ ? dynamic_cast<game::SG_FINISH_PANEL*>(menus_->find("gameplay_finish"))
+                             : nullptr;
+        if (panel == nullptr) {
+            return;
+        }
+        menus_->queue("gameplay_finish", false);
+        if (hasRecord) {
+            panel->setResult(result, specials);
+            panel->setLevelInfo(rollText, recordText);
+        }
+    }
+
+private:
+    void dealAgain() {
+        if (gameplay_) {
+            gameplay_->restart();
+        }
+    }
+
+    std::unique_ptr<game::sgGameplay>& gameplay_;
+    std::unique_ptr<TAM::gWindowManager>& menus_;
+};
+
+// The notice and the panel from the game's own window files.
+void loadMenus(TAM::gWindowManager& menus, PlayHost& host) {
+    for (const char* file : {"data/share/main/other gameplay_score.xml",
+                             "data/share/main/other gameplay_finish.xml"}) {
+        pugi::xml_document* document = g_repository->getXml(file);
+        if (document == nullptr) {
+            continue;
+        }
+        pugi::xml_node root = document->document_element();
+        std::string type = root.attribute("_type").as_string();
+        TAM::G_WINDOW* window = nullptr;
+        if (type == "SG_WINDOW_LEVEL_SCORE") {
+            window = new game::SG_WINDOW_LEVEL_SCORE(root, host);
+        } else if (type == "SG_FINISH_PANEL") {
+            window = new game::SG_FINISH_PANEL(root, host);
+        }
+        g_repository->releaseData(file);
+        if (window != nullptr) {
+            game::translateLabels(*window,
+                                  [&host](const std::string& key) { return host.text(key); });
+            window->setSoundPlayer(playHudSound);
+            menus.registerWindow(window);
+        }
+    }
+}
+
 } // namespace
 
 WindowTable::WindowTable() : parts_(std::make_unique<Parts>()) {}
@@ -168,15 +299,34 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     p.elapsedMs = 0.0;
     p.clock.set(seed);
     p.random = std::make_unique<TC_RANDOM>(seed);
-    p.host = std::make_unique<ToolHost>(p.hub);
+    auto host = std::make_unique<PlayHost>(p.hub, p.gameplay, p.menus);
+    PlayHost* playHost = host.get();
+    p.host = std::move(host);
     p.host->setPlayer(std::move(player), 0);
+    p.host->loadStrings(defaultStringsFile());
+    p.menus = std::make_unique<TAM::gWindowManager>(nullptr);
+    loadMenus(*p.menus, *playHost);
 
     game::sgContext context;
     context.hub = &p.hub;
     context.random = p.random.get();
     context.clock = &p.clock;
     context.sounds = p.sounds.get();
-    p.gameplay = std::make_unique<game::sgGameplay>(context, *p.host, &p.sheet, p.settings);
+    // The game's HUD over the board; its buttons' events go straight to the scene.
+    g_tableSounds = p.sounds.get();
+    game::sgHudEnvironment hud;
+    hud.hub = &p.hub;
+    hud.fonts = &p.fonts;
+    hud.sound = playHudSound;
+    hud.command = [&p](const std::string& name) {
+        if (p.gameplay) {
+            p.gameplay->namedEvent(name);
+        }
+    };
+    hud.translate = [playHost](const std::string& key) { return playHost->text(key); };
+    p.gameplay = std::make_unique<game::sgGameplay>(context, *p.host, &p.sheet, p.settings,
+                                                    game::makeHud(hud));
+    game::setHudValueSource(p.gameplay->hud(), &p.gameplay->values());
 
     // The match effect: a rising score text and sparks, sharing one emitter description.
     pugi::xml_node effect = p.settings.matchEffect();
@@ -212,6 +362,7 @@ void WindowTable::advance(float seconds) {
     p.clock.set(p.startMs + static_cast<uint32_t>(p.elapsedMs));
     g_frameDelta = seconds;
     p.gameplay->update();
+    p.menus->update();
     p.hub.dispatchPending();
     p.host->runClosedWindows();
     p.sounds->update();
@@ -220,30 +371,36 @@ void WindowTable::advance(float seconds) {
 void WindowTable::draw() {
     if (parts_->gameplay) {
         parts_->gameplay->draw();
+        parts_->menus->render();
     }
 }
 
 void WindowTable::press(int32_t key) {
     if (parts_->gameplay) {
+        parts_->menus->keyDown(key);
         parts_->gameplay->press(key);
     }
 }
 
 void WindowTable::release(int32_t key) {
     if (parts_->gameplay) {
+        parts_->menus->keyUp(key);
         parts_->gameplay->release(key);
     }
 }
 
 void WindowTable::pointerMoved() {
     if (parts_->gameplay) {
+        parts_->menus->mouseMove();
         parts_->gameplay->pointerMoved();
     }
 }
 
 void WindowTable::close() {
     Parts& p = *parts_;
+    p.menus.reset();
     p.gameplay.reset();
+    g_tableSounds = nullptr;
     p.host.reset();
     if (g_repository == nullptr) {
         return;
@@ -274,6 +431,11 @@ void WindowTable::close() {
 
 game::sgGameplay& WindowTable::gameplay() {
     return *parts_->gameplay;
+}
+
+bool WindowTable::windowsOpen() const {
+    const Parts& p = *parts_;
+    return p.menus && (!p.menus->stack().empty() || !p.menus->queued().empty());
 }
 
 ToolHost& WindowTable::host() {

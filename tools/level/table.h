@@ -40,6 +40,8 @@ public:
 
     game::sgGameplay& gameplay();
     ToolHost& host();
+    // The score notice or the finish panel is on the screen or waiting.
+    bool windowsOpen() const;
 
 private:
     struct Parts;

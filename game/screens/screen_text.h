@@ -1,0 +1,16 @@
+#pragma once
+// The screens' shorthands for formats from data files, filled with the one value a screen
+// gives through the game's one formatter (TAM::formatText): only a conversion of the value's
+// kind takes it, and every other % sequence stays as text, so a format from a file can never
+// read past the value it is given. The result is cut at the limit.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace game {
+
+std::u16string formatWithText(const std::u16string& format, const std::u16string& text,
+                              size_t limit = 512);
+std::u16string formatWithNumber(const std::u16string& format, int64_t value, size_t limit = 512);
+
+} // namespace game
