@@ -545,17 +545,31 @@ void sequentialIndices(uint16_t* out, int32_t count, int32_t first) {
     }
 }
 
-// The axes (1 u, 2 v) on which the coordinates leave 0..1: only there does clamping or
-// repeating change what is drawn. (At the very border a linear filter may blend half a texel
-// either way; sheets keep their pictures off the border for that reason.)
-inline uint32_t wrapNeeded(const TS_VERTEX* vertices, int32_t count) {
+// The axes (1 u, 2 v) on which clamping or repeating changes what is drawn: those on which the
+// coordinates reach past lo .. 1 - lo. A filter that blends neighbours (linear, anisotropic)
+// reaches half a texel further than the coordinate, so there lo is half a texel: a picture drawn
+// to the very border of its texture needs its wrap mode.
+inline uint32_t wrapNeeded(const TS_VERTEX* vertices, int32_t count, float loU, float loV) {
+    const float hiU = 1.0f - loU;
+    const float hiV = 1.0f - loV;
     bool u = false;
     bool v = false;
     for (int32_t i = 0; i < count; ++i) {
-        u |= vertices[i].u < 0.0f || vertices[i].u > 1.0f;
-        v |= vertices[i].v < 0.0f || vertices[i].v > 1.0f;
+        u |= vertices[i].u < loU || vertices[i].u > hiU;
+        v |= vertices[i].v < loV || vertices[i].v > hiV;
     }
     return (u ? 1u : 0u) | (v ? 2u : 0u);
+}
+
+uint32_t wrapNeededFor(const TS_VERTEX* vertices, int32_t count, const TS_TEXTURE& texture,
+                       platform::Filter filter) {
+    float loU = 0.0f;
+    float loV = 0.0f;
+    if (filter != platform::Filter::Nearest) {
+        loU = texture.width > 0 ? 0.5f / static_cast<float>(texture.width) : 0.5f;
+        loV = texture.height > 0 ? 0.5f / static_cast<float>(texture.height) : 0.5f;
+    }
+    return wrapNeeded(vertices, count, loU, loV);
 }
 
 } // namespace
@@ -570,7 +584,8 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
     const bool textured = (state & RS_TEXTURED) != 0;
     TS_TEXTURE* drawn = textured ? texture : nullptr;
     const uint32_t key = drawingKey(state);
-    const uint32_t need = drawn != nullptr ? wrapNeeded(vertices, vertexCount) : 0u;
+    const uint32_t need =
+        drawn != nullptr ? wrapNeededFor(vertices, vertexCount, *drawn, filterOf(state)) : 0u;
     const uint32_t want = (state & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
     // A batch is drawn whole, indexed or not: joining calls of the other kind takes indices
     // made up for the plain vertices (the batch's so far, or the new call's).

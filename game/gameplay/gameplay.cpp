@@ -63,6 +63,7 @@ sgGameplay::sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardShe
 sgGameplay::~sgGameplay() = default;
 
 void sgGameplay::registerSignals() {
+    listener_.listen(SIGNAL_TUTORIAL_FINISHED, this, &sgGameplay::onTutorialFinished);
     listener_.listen(SIGNAL_LEVEL_STARTED, this, &sgGameplay::onLevelStarted);
     listener_.listen(SIGNAL_BOARD_SHOWN, this, &sgGameplay::onBoardShown);
     listener_.listen(SIGNAL_ALL_SPECIALS_COLLECTED, this, &sgGameplay::onAllSpecials);
@@ -324,7 +325,11 @@ void sgGameplay::pause() {
 }
 
 void sgGameplay::resume() {
-    --pauseCount;
+    // Restart, next level and leaving a level resume whether or not anything paused: the
+    // count never goes below 0, or the next pause would not stop play.
+    if (pauseCount > 0) {
+        --pauseCount;
+    }
     if (pauseCount < 1) {
         host_.closeWindow("gameplay_pause");
         if (sgTutorialLink* tutorial = host_.tutorial()) {
@@ -436,6 +441,14 @@ void sgGameplay::nextLevel() {
 
 // --- signals ------------------------------------------------------------------------------
 
+void sgGameplay::onTutorialFinished(void* self) {
+    // Everything takes input again; the saved profile keeps the passed tutorial.
+    auto* gameplay = static_cast<sgGameplay*>(self);
+    gameplay->namedEvent("level_unblock_input");
+    gameplay->host_.savePlayers();
+    gameplay->host_.saveSettings();
+}
+
 void sgGameplay::onLevelStarted(void* self) {
     auto* gameplay = static_cast<sgGameplay*>(self);
     gameplay->resetMultiplier();
@@ -516,6 +529,12 @@ int32_t sgGameplay::frameResultNow() const {
 }
 
 void sgGameplay::endOfFrame() {
+    // Presses go on while matched cards fly: the tries can run out while the last pin is still
+    // in the air, and its landing would end the same frame a second time (counted, saved and
+    // progressed twice). A frame ends once, until the level is loaded or restarted again.
+    if (frameEnded_) {
+        return;
+    }
     if (host_.bowlingEdition() && !frameOver(board_->rolls, host_.currentLevelIndex())) {
         board_->replay();
         host_.showScoreResult(frameResultNow(), board_->specialsCollected(), {});

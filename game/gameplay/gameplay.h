@@ -133,6 +133,7 @@ private:
     void checkTrophies(const std::string& name);
     void tutorialMoveOnFor(std::initializer_list<const char*> types);
 
+    static void onTutorialFinished(void* self);
     static void onLevelStarted(void* self);
     static void onBoardShown(void* self);
     static void onAllSpecials(void* self);

@@ -130,6 +130,39 @@ TEST_F(GlRenderTest, APngsTexelsArriveUnchanged) {
     render->endFrame();
 }
 
+// A clamped picture drawn to the border of its texture, after a batch that repeated: the
+// linear filter must not blend in the far edge's texels.
+TEST_F(GlRenderTest, AClampedPictureKeepsItsEdgesAfterARepeatedOne) {
+    platform::Image image;
+    image.width = 4;
+    image.height = 4;
+    for (int i = 0; i < 16; ++i) {
+        image.pixels.push_back(i % 4 < 2 ? 0xFFFF0000u : 0xFF0000FFu); // red left, blue right
+    }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::encodePng(image, png));
+    TS_TEXTURE* texture = render->loadTextureFromMemory(png.data(), png.size(), "edges");
+    ASSERT_NE(texture, render->defaultTexture());
+    const uint32_t linear = RS_OPAQUE | RS_TEXTURED | RS_FILTER_LINEAR | RS_TRIANGLES;
+    ASSERT_EQ(render->beginFrame(), 1);
+    TS_VERTEX v[4];
+    const float xs[4] = {0, 64, 64, 0};
+    const float ys[4] = {0, 0, 64, 64};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i];
+        v[i].y = ys[i];
+        v[i].u = xs[i] / 16.0f; // four repeats
+        v[i].v = ys[i] / 16.0f;
+    }
+    ASSERT_EQ(render->draw(v, texture, linear | RS_WRAP_REPEAT, 4, kQuadIndices, 6), 1);
+    quad(200, 200, 64, 64, 0xFFFFFFFFu, linear, texture);
+    uint32_t left = pixel(200, 232);
+    uint32_t right = pixel(263, 232);
+    EXPECT_EQ(left & 0xFFFFFF, 0xFF0000u) << hex(left);
+    EXPECT_EQ(right & 0xFFFFFF, 0x0000FFu) << hex(right);
+    render->endFrame();
+}
+
 // Frames clear only the colour; the depth buffer is cleared by the first draw that tests depth,
 // so a frame never sees the depth of the one before.
 TEST_F(GlRenderTest, DepthIsFreshInEveryFrameThatTestsIt) {

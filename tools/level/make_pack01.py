@@ -231,8 +231,9 @@ class Level:
                 if x < 0 or x > SCREEN_W or y < BOARD_TOP or y > BOARD_BOTTOM:
                     problems.append(f"card {c.id} at ({c.x:.0f}, {c.y:.0f}) leaves the board")
                     break
-            if c.over and c.angle != 0 and False:
-                pass
+            # A face-up card lands on the negated tilt of its layout and then turns to its own,
+            # a visible jump; covered cards turn over on their own tilt. So tilt only covered
+            # cards.
             if not c.over and abs(c.angle) > 0.01:
                 problems.append(f"card {c.id} starts face up but is tilted")
         specials = sum(c.special for c in self.cards)
