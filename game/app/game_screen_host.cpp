@@ -1,5 +1,6 @@
 // The menu screens' host over the game object, until the game object answers for them
 // itself: every call goes to the game's singletons.
+#include "engine/resources/string_table.h"
 #include "game/app/game.h"
 #include "game/app/player_list.h"
 #include "game/screens/screen_host.h"
@@ -48,6 +49,16 @@ public:
         if (gGame* g = theGame()) {
             g->levelCommand(name);
         }
+    }
+    std::u16string takeTitleNotice() override {
+        gPlayerList* players = playerList();
+        if (players == nullptr || players->pendingNoticeKey().empty()) {
+            return {};
+        }
+        std::u16string text = localText(players->pendingNoticeKey());
+        text += u"\n" + TAM::utf8ToUtf16(players->pendingNoticeFile());
+        players->clearPendingNotice();
+        return text;
     }
     void quit() override {
         if (gGame* g = theGame()) {

@@ -70,6 +70,7 @@ TEST_F(WindowSetTest, EveryWindowTheGameNamesIsThereOfItsClass) {
         {"gameplay_finish", is<G_WINDOW>},
         {"tutorial_skip", is<G_WINDOW_CONFIRM>},
         {"purchase_success", is<G_WINDOW_SIMPLE>},
+        {"save_notice", is<G_WINDOW_SIMPLE>},
     };
     EXPECT_EQ(windows->registered().size(), expected.size());
     for (const auto& [name, ofClass] : expected) {
