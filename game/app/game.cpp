@@ -25,12 +25,19 @@
 #include "game/gameplay/context.h"
 #include "game/gameplay/game_settings.h"
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/hud/hud.h"
 #include "game/gameplay/signals.h"
+#include "game/screens/finish_panel.h"
+#include "game/screens/window_factory.h"
+#include "game/screens/window_level_score.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace game {
 
@@ -60,6 +67,12 @@ void defaultDataFileFailure(const std::string& resourceName) {
 }
 
 gGame::DataFileFailure g_dataFileFailure = &defaultDataFileFailure;
+
+// A missing file found by the loading thread is reported by the main thread, which owns the
+// window the box belongs to.
+std::mutex g_failureLock;
+std::string g_failedFile;
+std::thread::id g_mainThread;
 
 const TAM::gAnyMap* mapOf(const TAM::gAny& value) {
     return value.as<TAM::gAnyMap>();
@@ -100,10 +113,6 @@ template <void (gOptionsListener::*Handler)()> void optionTrampoline(void* self)
     (static_cast<gOptionsListener*>(self)->*Handler)();
 }
 
-TAM::G_WINDOW* makeNoWindow(const pugi::xml_document&) {
-    return nullptr;
-}
-
 } // namespace
 
 // ---- option events --------------------------------------------------------------------------
@@ -124,7 +133,7 @@ bool createSingletons(gGameWiring wiring) {
         return false;
     }
     if (!wiring.windowFactory) {
-        wiring.windowFactory = &makeNoWindow;
+        wiring.windowFactory = &createWindow;
     }
     g_singletons.catalogue = std::make_unique<gLevelCatalogue>();
     g_singletons.sounds = std::make_unique<TAM::TC_SOUND_MANAGER>();
@@ -136,8 +145,11 @@ bool createSingletons(gGameWiring wiring) {
     g_singletons.fonts = std::make_unique<TAM::gFontList>();
     g_singletons.game = std::make_unique<gGame>(std::move(wiring));
     g_singletons.hub->addListener(g_singletons.game.get());
+    setScreenHost(g_singletons.game.get());
+    setPlayScreenHost(g_singletons.game.get());
     g_currentPlayer = nullptr;
     g_applicationState = 0;
+    g_mainThread = std::this_thread::get_id();
     return true;
 }
 
@@ -150,6 +162,8 @@ void destroySingletons() {
         g_singletons.sounds->closeGroup("sounds");
     }
     g_currentPlayer = nullptr;
+    setScreenHost(nullptr);
+    setPlayScreenHost(nullptr);
     g_singletons.sounds.reset();
     g_singletons.trophies.reset();
     g_singletons.strings.reset();
@@ -251,7 +265,25 @@ void gGame::setDataFileFailure(DataFileFailure failure) {
 }
 
 void gGame::reportDataFileFailure(const std::string& resourceName) {
+    if (std::this_thread::get_id() != g_mainThread) {
+        std::lock_guard<std::mutex> hold(g_failureLock);
+        if (g_failedFile.empty()) {
+            g_failedFile = resourceName.empty() ? std::string("?") : resourceName;
+        }
+        return;
+    }
     g_dataFileFailure(resourceName);
+}
+
+void gGame::reportPendingDataFileFailure() {
+    std::string name;
+    {
+        std::lock_guard<std::mutex> hold(g_failureLock);
+        name = std::exchange(g_failedFile, {});
+    }
+    if (!name.empty()) {
+        g_dataFileFailure(name);
+    }
 }
 
 bool gGame::openChecked(const std::string& name, pugi::xml_document& document) {
@@ -292,6 +324,25 @@ TAM::gEventHub* gGame::hub() const {
 }
 gPlayer_Solitaire* gGame::player() const {
     return g_currentPlayer;
+}
+
+gPlayer_Solitaire* gGame::currentPlayer() const {
+    return g_currentPlayer;
+}
+
+bool gGame::playerExists(const std::u16string& name) const {
+    return playerList() != nullptr && playerList()->find(name) != nullptr;
+}
+
+std::u16string gGame::takeTitleNotice() {
+    gPlayerList* players = playerList();
+    if (players == nullptr || players->pendingNoticeKey().empty()) {
+        return {};
+    }
+    std::u16string notice = localText(players->pendingNoticeKey());
+    notice += u"\n" + TAM::utf8ToUtf16(players->pendingNoticeFile());
+    players->clearPendingNotice();
+    return notice;
 }
 
 bool gGame::settingBool(const std::string& key) const {
@@ -547,12 +598,17 @@ void gGame::createScene() {
         gameSettings_->read(settingsDocument.document_element());
     }
     std::unique_ptr<TAM::gWindowManager> hud;
-    if (wiring_.hudFactory) {
-        hud = std::make_unique<TAM::gWindowManager>(wiring_.hudFactory);
-        hud->loadWindowSet(wiring_.hudWindowSet);
-        for (TAM::G_WINDOW* window : hud->registered()) {
-            window->setSoundPlayer(&gGame::clickSound);
-        }
+    if (wiring_.hud) {
+        sgHudEnvironment environment;
+        environment.hub = eventHub();
+        environment.command = [](const std::string& name) {
+            if (gGame* game = theGame()) {
+                game->levelCommand(name);
+            }
+        };
+        environment.fonts = fontList();
+        environment.sound = &gGame::clickSound;
+        hud = makeHud(environment);
     }
     sgContext context;
     context.hub = eventHub();
@@ -562,6 +618,7 @@ void gGame::createScene() {
     gameplay_ =
         std::make_unique<sgGameplay>(context, *this, &cardLook_, *gameSettings_, std::move(hud));
     gameplay_->loadResources(*gameSettings_, fontList(), TAM::g_repository);
+    setHudValueSource(gameplay_->hud(), &gameplay_->values());
 }
 
 bool gGame::preloadWindows() {
@@ -712,7 +769,11 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
     if (file == nullptr) {
         return false;
     }
-    if (!gameplay_->loadLevel(pack->folder() + " " + *file)) {
+    return startLevelFile(*pack, pack->folder() + " " + *file);
+}
+
+bool gGame::startLevelFile(const gPackDescription& pack, const std::string& levelFile) {
+    if (!gameplay_->loadLevel(levelFile)) {
         return false;
     }
     TAM::gWindowManager* registry = &windows();
@@ -725,8 +786,20 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
             window->detach(false);
         }
     }
-    gameplay_->setBackground(pack->background());
+    gameplay_->setBackground(pack.background());
     return true;
+}
+
+bool gGame::startLevel(int32_t pack, int32_t level, const std::string& levelName) {
+    if (!gameplay_ || catalogue().pack(pack) == nullptr) {
+        return false;
+    }
+    catalogue().selectPack(pack);
+    if (levelName.empty()) {
+        return startLevel(level, std::string());
+    }
+    catalogue().setCurrentLevelIndex(level);
+    return startLevelFile(*catalogue().currentPack(), levelName);
 }
 
 void gGame::startLevel(int32_t index) {
@@ -1027,22 +1100,22 @@ bool gGame::allPacksReached(int32_t difficulty) const {
 
 void gGame::showScoreResult(int32_t result, int32_t specials, std::function<void()> onClosed) {
     TAM::gWindowManager* registry = &windows();
-    auto* sink = dynamic_cast<sgScoreNoticeSink*>(registry->find("gameplay_score"));
-    if (sink == nullptr) {
+    auto* notice = dynamic_cast<SG_WINDOW_LEVEL_SCORE*>(registry->find("gameplay_score"));
+    if (notice == nullptr) {
         // No notice window: the frame goes on as if it had closed.
         if (onClosed) {
             onClosed();
         }
         return;
     }
-    sink->addResult(result, specials, std::move(onClosed));
+    notice->setResult(result, specials, std::move(onClosed));
     registry->queue("gameplay_score", false);
 }
 
 void gGame::showScoreMessage(const std::u16string& text) {
     TAM::gWindowManager* registry = &windows();
-    if (auto* sink = dynamic_cast<sgScoreNoticeSink*>(registry->find("gameplay_score"))) {
-        sink->addMessage(text);
+    if (auto* notice = dynamic_cast<SG_WINDOW_LEVEL_SCORE*>(registry->find("gameplay_score"))) {
+        notice->setBonus(text);
         registry->queue("gameplay_score", false);
     }
 }
@@ -1050,10 +1123,12 @@ void gGame::showScoreMessage(const std::u16string& text) {
 void gGame::showFinish(int32_t result, int32_t specials, const std::u16string& rollText,
                        const std::u16string& recordText, bool hasRecord) {
     TAM::gWindowManager* registry = &windows();
-    if (auto* sink = dynamic_cast<sgFinishPanelSink*>(registry->find("gameplay_finish"))) {
-        sink->setFinish(result, specials, rollText, recordText, hasRecord);
-    }
     registry->queue("gameplay_finish", false);
+    auto* panel = dynamic_cast<SG_FINISH_PANEL*>(registry->find("gameplay_finish"));
+    if (panel != nullptr && hasRecord) {
+        panel->setResult(result, specials);
+        panel->setLevelInfo(rollText, recordText);
+    }
 }
 
 void gGame::openWindow(const std::string& name) {

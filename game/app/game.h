@@ -12,6 +12,7 @@
 #include "game/app/shop.h"
 #include "game/gameplay/card_sheet.h"
 #include "game/gameplay/gameplay_host.h"
+#include "game/screens/screen_host.h"
 
 #include <pugixml.hpp>
 
@@ -38,6 +39,7 @@ namespace game {
 
 class gGame;
 class gLevelCatalogue;
+class gPackDescription;
 class gPlayerList;
 class gPlayer_Solitaire;
 class gTrophy;
@@ -70,34 +72,11 @@ public:
     virtual void onFacesChanged() {}
 };
 
-// What the window of a bowling result notice ("gameplay_score") takes from the game. The
-// score window derives from it besides G_WINDOW; the game finds it by name and casts.
-class sgScoreNoticeSink {
-public:
-    virtual ~sgScoreNoticeSink() = default;
-    // A frame result (0 strike, 1 spare, 2 pins) with the pins collected; onClosed, when not
-    // empty, runs once this notice has finished hiding.
-    virtual void addResult(int32_t result, int32_t specials, std::function<void()> onClosed) = 0;
-    // A message notice (a bonus), already formatted.
-    virtual void addMessage(const std::u16string& text) = 0;
-};
-
-// What the finish panel ("gameplay_finish") takes from the game.
-class sgFinishPanelSink {
-public:
-    virtual ~sgFinishPanelSink() = default;
-    // result 0 strike, 1 spare, 2 pins; rollText: this play's marks; recordText: the best
-    // frame's marks; hasRecord false: the panel shows without a record.
-    virtual void setFinish(int32_t result, int32_t specials, const std::u16string& rollText,
-                           const std::u16string& recordText, bool hasRecord) = 0;
-};
-
-// How the screens are made: the menu window factory and the HUD factory with its window
-// list. The screens library provides them (game/screens); tests give plain ones.
+// How the screens are made: the menu window factory (the screens' createWindow by default)
+// and whether the gameplay scene gets the HUD. Tests give plain ones.
 struct gGameWiring {
     TAM::gWindowManager::Factory windowFactory;
-    TAM::gWindowManager::Factory hudFactory;
-    std::string hudWindowSet = "data/share/main/game_process/windows all_windows.xml";
+    bool hud = true;
 };
 
 // The game-wide managers, in the order they are created; destroyed in the order
@@ -152,7 +131,11 @@ struct gDisplayDecision {
 };
 gDisplayDecision decideDisplay(int32_t desktopWidth, int32_t desktopHeight, bool fullscreen);
 
-class gGame : public gOptionsListener, public sgGameplayHost, public sgCounterStore {
+class gGame : public gOptionsListener,
+              public sgGameplayHost,
+              public sgCounterStore,
+              public gScreenHost,
+              public sgScreenHost {
 public:
     static constexpr int32_t kLogicalWidth = 1024;
     static constexpr int32_t kLogicalHeight = 768;
@@ -174,15 +157,19 @@ public:
     void createScene();
     bool preloadWindows();
     void startScene();
-    void showTitle();
+    void showTitle() override;
     // Main thread, once the loading screen has finished.
     void enterRunningState();
     void releaseGame();
 
     // ---- Players.
     // A new player copied from the template; none for an empty or used name.
-    gPlayer_Solitaire* createPlayer(const std::u16string& name);
-    void setCurrentPlayer(gPlayer_Solitaire* player);
+    gPlayer_Solitaire* createPlayer(const std::u16string& name) override;
+    void setCurrentPlayer(gPlayer_Solitaire* player) override;
+    bool playerExists(const std::u16string& name) const override;
+    // Once: what happened to a damaged players file, for the title to show.
+    std::u16string takeTitleNotice() override;
+    gPlayer_Solitaire* currentPlayer() const override;
     gPlayer_Solitaire* player() const;
     const gPlayer_Solitaire& defaultPlayer() const { return *defaultPlayer_; }
 
@@ -191,7 +178,9 @@ public:
     // level cannot be loaded.
     bool startLevel(int32_t levelIndex, const std::string& packName);
     // Passes names beginning with "level_" to the gameplay scene; ignores the rest.
-    void levelCommand(const std::string& name);
+    void levelCommand(const std::string& name) override;
+    // A level of a pack by index (levelName empty: the pack's file at that index).
+    bool startLevel(int32_t pack, int32_t level, const std::string& levelName) override;
     sgGameplay* gameplay() const { return gameplay_.get(); }
 
     // ---- Trophies and shop.
@@ -224,7 +213,7 @@ public:
     // Applies "fullscreen" and the desktop size to the window.
     void applyDisplayMode();
     // Clears the service's running flag: the program ends after this frame.
-    void quit();
+    void quit() override;
 
     TAM::gAny& settings() { return settings_; }
     const TAM::gAny& edition() const { return edition_; }
@@ -234,12 +223,12 @@ public:
     gScreenBars bars() const { return bars_; }
     sgCardSheet& cardLook() { return cardLook_; }
     // References and const forms as the screens' host interfaces have them.
-    TAM::gWindowManager& windows();
-    gLevelCatalogue& catalogue();
+    TAM::gWindowManager& windows() override;
+    gLevelCatalogue& catalogue() override;
     const gLevelCatalogue& catalogue() const;
     gTrophyManager* trophies() const;
-    const TAM::gStringTable* strings() const;
-    TAM::gFontList* fonts() const;
+    const TAM::gStringTable* strings() const override;
+    TAM::gFontList* fonts() const override;
     TAM::TC_SOUND_MANAGER* sounds() const;
     TAM::gEventHub* hub() const;
     // The click sound given to every window: plays the name from "sounds".
@@ -251,7 +240,10 @@ public:
     // What a missing game data file does: by default its message box, then exit code -1.
     using DataFileFailure = void (*)(const std::string& resourceName);
     static void setDataFileFailure(DataFileFailure failure);
+    // On the main thread at once; on the loading thread the name is kept for the main thread,
+    // which calls reportPendingDataFileFailure once the task has ended.
     static void reportDataFileFailure(const std::string& resourceName);
+    static void reportPendingDataFileFailure();
 
     // ---- gOptionsListener.
     void onSoundVolume() override;
@@ -301,6 +293,7 @@ private:
     // A file of the game's data, checked: the damaged-file box and exit -1 when it is missing.
     bool openChecked(const std::string& name, pugi::xml_document& document);
     bool readBorders();
+    bool startLevelFile(const gPackDescription& pack, const std::string& levelFile);
     void showNextTrophy();
     void releaseBorders();
     static void onCounterChanged(void* self, const std::string& key, TAM::gAny& value);

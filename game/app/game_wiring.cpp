@@ -4,13 +4,10 @@
 
 namespace game {
 
-// game_screen_host.cpp: the menu screens talk to the game through their host.
-void installGameScreenHost();
-
 gGameWiring gameWiring() {
     gGameWiring wiring;
-    installGameScreenHost();
     wiring.windowFactory = &createWindow;
+    wiring.hud = true;
     return wiring;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/graphics/render.h"
 #include "engine/gui/window_manager.h"
+#include "engine/resources/file_system.h"
 #include "engine/resources/repository.h"
 #include "engine/service/timer.h"
 
@@ -17,6 +18,14 @@ constexpr float kLogicalHeight = 768.0f;
 bool fileExists(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A relative splash path names a file below the Resources folder, wherever the process stands.
+std::string onDisk(const std::string& path) {
+    if (path.empty() || path.front() == '/' || TAM::g_fileSystem == nullptr) {
+        return path;
+    }
+    return TAM::g_fileSystem->resourcesFolder() + path;
 }
 
 } // namespace
@@ -106,7 +115,7 @@ void G_LOADER_SCREEN::read(const pugi::xml_node& root) {
         if (child.type() != pugi::node_element) {
             continue;
         }
-        std::string path = child.child("FILE").text().as_string();
+        std::string path = onDisk(child.child("FILE").text().as_string());
         if (!fileExists(path)) {
             continue;
         }

@@ -69,4 +69,8 @@ std::u16string formatWithValue(const std::u16string& format, int32_t value) {
     return TAM::formatText(format, static_cast<int64_t>(value));
 }
 
+std::u16string formatWithText(const std::u16string& format, const std::u16string& text) {
+    return TAM::formatText(format, text);
+}
+
 } // namespace game

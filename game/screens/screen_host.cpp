@@ -9,7 +9,20 @@ gScreenHost*& installedHost() {
     return host;
 }
 
+sgScreenHost*& installedPlayHost() {
+    static sgScreenHost* host = nullptr;
+    return host;
+}
+
 } // namespace
+
+sgScreenHost* playScreenHost() {
+    return installedPlayHost();
+}
+
+void setPlayScreenHost(sgScreenHost* host) {
+    installedPlayHost() = host;
+}
 
 gScreenHost* screenHost() {
     return installedHost();

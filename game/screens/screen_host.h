@@ -1,13 +1,14 @@
 #pragma once
-// gScreenHost: what the menu screens need of the game. The game object answers through the
-// host installed with setScreenHost; tests install their own, so the screens run without the
-// whole game behind them.
+// Two views of the game for the screens. gScreenHost: what the menu screens need of the game. The
+// game object answers through the host installed with setScreenHost; tests install their own, so
+// the screens run without the whole game behind them.
 #include <cstdint>
 #include <string>
 
 namespace TAM {
 class gFontList;
 class gStringTable;
+class gWindowManager;
 } // namespace TAM
 
 namespace game {
@@ -60,5 +61,41 @@ public:
 gScreenHost* screenHost();
 // Installs the host (not owned); null uninstalls it.
 void setScreenHost(gScreenHost* host);
+
+// sgScreenHost: what the pack and level lists, the score notice and the finish panel need.
+class gLevelCatalogue;
+
+class sgScreenHost {
+public:
+    virtual ~sgScreenHost() = default;
+
+    // Null when there is none.
+    virtual gPlayer_Solitaire* currentPlayer() = 0;
+    virtual gLevelCatalogue& catalogue() = 0;
+    // The menu window registry.
+    virtual TAM::gWindowManager& windows() = 0;
+    // "window_background", "title", "title_top", "title_logo".
+    virtual void showTitle() = 0;
+    // Starts a level of a pack; levelName empty: the pack's level file at that index.
+    virtual bool startLevel(int32_t pack, int32_t level, const std::string& levelName) = 0;
+    // A named command for the level ("level_..."), passed on to the gameplay scene.
+    virtual void levelCommand(const std::string& name) = 0;
+    virtual void playSound(const std::string& name) = 0;
+    // The localized text of a key (the string table's answer for unknown keys).
+    virtual std::u16string text(const std::string& key) const = 0;
+    virtual void savePlayers() = 0;
+
+    // The tutorial's screen steps; nothing happens without a tutorial.
+    virtual void tutorialStart(int32_t /*step*/) {}
+    virtual void tutorialCompleteStep() {}
+    virtual void tutorialStop() {}
+    // The running step's index; -1 when none runs.
+    virtual int32_t tutorialCurrentIndex() const { return -1; }
+};
+
+// The host the pack and level lists, the score notice and the finish panel are made with;
+// null until one is installed (the factory then makes those screens as plain flow windows).
+sgScreenHost* playScreenHost();
+void setPlayScreenHost(sgScreenHost* host);
 
 } // namespace game

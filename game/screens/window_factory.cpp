@@ -42,7 +42,10 @@ TAM::G_WINDOW* createWindow(const pugi::xml_document& document) {
 void translateLabels(TAM::TC_GUI_OBJECT& root, const TAM::gStringTable& strings) {
     if (root.type == TAM::GUI_TYPE_WLABEL) {
         auto& label = static_cast<TAM::TC_GUI_WLABEL&>(root);
-        label.setText(strings.wideText(TAM::utf16ToUtf8(label.text())));
+        // A label left empty in its layout is filled by its window; it has no key to look up.
+        if (!label.text().empty()) {
+            label.setText(strings.wideText(TAM::utf16ToUtf8(label.text())));
+        }
     }
     for (TAM::TC_GUI_OBJECT* child : root.children) {
         translateLabels(*child, strings);

@@ -71,7 +71,7 @@ void SG_WINDOW_TITLE::onShown() {
     TAM::TC_GUI_OBJECT* label = window->gui().find(2);
     if (label != nullptr && label->type == TAM::GUI_TYPE_WLABEL) {
         // The notice names a file: long enough to need lines of its own.
-        static_cast<TAM::TC_GUI_WLABEL*>(label)->setText(wrapText(notice, 64));
+        static_cast<TAM::TC_GUI_WLABEL*>(label)->setText(wrapText(notice, 72));
     }
     windows->show(kNoticeWindow, false);
 }

@@ -28,8 +28,9 @@ protected:
         fs::create_directories(resources / "data/share/main/other");
         fs::copy(assets / "data/share/main/windows", resources / "data/share/main/windows",
                  fs::copy_options::recursive);
-        fs::copy_file(assets / "data/share/main/other/scenes.xml",
-                      resources / "data/share/main/other/scenes.xml");
+        // The window set and the window files that live beside it (the level screens').
+        fs::copy(assets / "data/share/main/other", resources / "data/share/main/other",
+                 fs::copy_options::recursive);
         ASSERT_EQ(repository->addFolder("data/share/main/windows"), 1);
         ASSERT_EQ(repository->addFolder("data/share/main/other"), 1);
         pugi::xml_document strings;
