@@ -3,6 +3,7 @@
 #include "engine/gui/dialogs.h"
 #include "engine/gui/label.h"
 #include "game/screens/screen_flow.h"
+#include "game/screens/window_help.h"
 #include "game/screens/window_title.h"
 #include "tests/unit/screens/screens_fixture.h"
 
@@ -62,7 +63,7 @@ TEST_F(WindowSetTest, EveryWindowTheGameNamesIsThereOfItsClass) {
         {"levels_confirm_from_begin", is<G_WINDOW_CONFIRM>},
         {"options", is<G_WINDOW>},
         {"credits", is<G_WINDOW>},
-        {"help", is<G_WINDOW>},
+        {"help", is<game::SG_WINDOW_HELP>},
         {"shop", is<G_WINDOW>},
         {"trophy", is<G_WINDOW>},
         {"trophy_get", is<G_WINDOW>},
