@@ -42,6 +42,15 @@ colour_at() {
 is_amber() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 200 ] && [ "${g:-0}" -gt 120 ] && [ "${g:-0}" -lt 210 ] && [ "${b:-255}" -lt 120 ]; }
 is_cream() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 225 ] && [ "${g:-0}" -gt 215 ] && [ "${b:-0}" -gt 190 ]; }
 is_teal() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-255}" -lt 130 ] && [ "${g:-0}" -gt 130 ] && [ "${b:-0}" -gt 120 ]; }
+# True when the menu's part of the window looks the same twice a fifth of a second apart: the
+# windows have stopped moving (a click during an opening effect is not taken).
+at_rest() {
+    local a b
+    a=$(import -window "$wid" -crop 600x300+212+380 +repage -format '%#' info: 2>/dev/null)
+    sleep 0.2
+    b=$(import -window "$wid" -crop 600x300+212+380 +repage -format '%#' info: 2>/dev/null)
+    [ -n "$a" ] && [ "$a" = "$b" ]
+}
 # The greeting's strip as one small picture to compare.
 greeting() {
     convert "$shot" -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:
@@ -54,7 +63,8 @@ start_game() {
     [ -n "$wid" ] || fail "no window appeared within 20 s"
     # The title has come in once the Play button rests at its place.
     wait_until 40 is_amber 410 418 || fail "the title did not appear"
-    wait_until 5 is_teal 250 530 || fail "the menu did not come to rest"
+    wait_until 20 is_teal 250 530 || fail "the menu did not come in"
+    wait_until 20 at_rest || fail "the menu did not come to rest"
 }
 close_game() {
     "$wm_close" "$wid" || fail "could not send the close request"
@@ -79,13 +89,14 @@ setxkbmap -layout pl -variant csb || skip "the X server has no Kashubian layout"
 
 xdotool windowfocus "$wid"
 xdotool mousemove --window "$wid" 410 418 click 1
-wait_until 10 is_cream 290 330 || fail "Play did not ask for a name"
+wait_until 20 is_cream 290 330 || fail "Play did not ask for a name"
+wait_until 20 at_rest || fail "the name entry did not come to rest"
 xdotool type --delay 60 "$name"
 # OK turns amber once the name is accepted.
-wait_until 10 is_amber 360 484 || fail "the name was not accepted"
+wait_until 20 is_amber 360 484 || fail "the name was not accepted"
 snap named
 xdotool mousemove --window "$wid" 412 484 click 1
-wait_until 10 is_teal 300 330 || fail "the mode selection did not open"
+wait_until 20 is_teal 300 330 || fail "the mode selection did not open"
 snap mode
 close_game
 "$data_tool" players print "$save" | grep -qF "\"current\": \"$name\"" ||
