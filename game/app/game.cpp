@@ -335,6 +335,17 @@ bool gGame::playerExists(const std::u16string& name) const {
     return playerList() != nullptr && playerList()->find(name) != nullptr;
 }
 
+std::u16string gGame::takeTitleNotice() {
+    gPlayerList* players = playerList();
+    if (players == nullptr || players->pendingNoticeKey().empty()) {
+        return {};
+    }
+    std::u16string notice = localText(players->pendingNoticeKey());
+    notice += u"\n" + TAM::utf8ToUtf16(players->pendingNoticeFile());
+    players->clearPendingNotice();
+    return notice;
+}
+
 bool gGame::settingBool(const std::string& key) const {
     return boolOf(settings_, key);
 }

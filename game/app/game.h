@@ -167,6 +167,8 @@ public:
     gPlayer_Solitaire* createPlayer(const std::u16string& name) override;
     void setCurrentPlayer(gPlayer_Solitaire* player) override;
     bool playerExists(const std::u16string& name) const override;
+    // Once: what happened to a damaged players file, for the title to show.
+    std::u16string takeTitleNotice() override;
     gPlayer_Solitaire* currentPlayer() const override;
     gPlayer_Solitaire* player() const;
     const gPlayer_Solitaire& defaultPlayer() const { return *defaultPlayer_; }

@@ -65,6 +65,7 @@ std::vector<gFlowRow> buildFlow() {
         {"trophy", 3, {now(A::HideSelf)}},
         {"trophy_get", 2, {now(A::HideSelf), now(A::Save), later(A::LevelCommand, "level_resume")}},
         {"purchase_success", 1, {now(A::HideSelf)}},
+        {"save_notice", 1, {now(A::HideSelf)}},
     };
 }
 

@@ -26,8 +26,13 @@ public:
         SHOP = 7
     };
 
+    // The notice that tells of a damaged save: its label 2 takes the text.
+    static constexpr const char* kNoticeWindow = "save_notice";
+
     using G_WINDOW::G_WINDOW;
     void onCommand(int32_t id) override;
+    // A message waiting for the player (a damaged save) opens over the menu.
+    void onShown() override;
     // The greeting and the logo leave with the menu.
     void onHide() override;
 
