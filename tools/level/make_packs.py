@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the level packs: assets/PackNN/level_01.xml ... level_10.xml for Pack01 to Pack06.
 
-Pack01 comes from make_pack01.py, unchanged (this script writes the same bytes); Pack02 to
-Pack06 are built here from the same machinery and a few more shapes: rings, spirals, stairs,
-walls with windows, stars and fans. A card lies on every card of a lower layer whose picture it
+Pack01 comes from make_pack01.py, unchanged (this script writes the same bytes). Pack02 to
+Pack06 are built here from the same machinery and a few more shapes: rings, spirals and spiral
+arms, stairs, walls with windows, stars and fans; each gets a Description.xml made from Pack01's
+(the same tile and level list; the target score a description already has is kept, as
+tune_levels.py sets it). A card lies on every card of a lower layer whose picture it
 overlaps, so `over` and `under` follow what the player sees and never form a cycle.
 
 Later packs are harder: more layers, fewer cards free at the start, smaller stockpiles, fewer
@@ -23,6 +25,7 @@ The script is seeded and reproducible:
 import argparse
 import math
 import os
+import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -173,26 +176,23 @@ def column(x, top, n, dy=50, layer=0, group="column"):
 # What simulation tuned, per (pack, level number): how much shallower (negative) or deeper the
 # pins are chosen than the layout's own depths say, the bonus cards and the stockpile.
 TUNING = {
-    ("Pack02", 0): (0, 3, 22), ("Pack02", 1): (-2, 3, 16), ("Pack02", 2): (0, 3, 22),
-    ("Pack02", 3): (-1, 3, 18), ("Pack02", 4): (0, 3, 20), ("Pack02", 5): (-1, 3, 18),
-    ("Pack02", 6): (0, 3, 22), ("Pack02", 7): (-1, 3, 20), ("Pack02", 8): (0, 3, 20),
-    ("Pack02", 9): (0, 3, 18),
-    ("Pack03", 0): (-1, 3, 22), ("Pack03", 1): (-4, 3, 22), ("Pack03", 2): (-3, 3, 18),
-    ("Pack03", 3): (-1, 3, 16), ("Pack03", 4): (-1, 3, 14), ("Pack03", 5): (-3, 2, 22),
-    ("Pack03", 6): (1, 3, 14), ("Pack03", 7): (-2, 3, 14), ("Pack03", 8): (-2, 3, 18),
-    ("Pack03", 9): (-2, 3, 14),
-    ("Pack04", 0): (-4, 2, 20), ("Pack04", 1): (0, 2, 16), ("Pack04", 2): (-2, 2, 20),
-    ("Pack04", 3): (-1, 2, 16), ("Pack04", 4): (-4, 2, 20), ("Pack04", 5): (-4, 2, 16),
-    ("Pack04", 6): (-3, 2, 14), ("Pack04", 7): (0, 2, 18), ("Pack04", 8): (-2, 2, 20),
-    ("Pack04", 9): (-1, 2, 18),
-    ("Pack05", 0): (-3, 2, 16), ("Pack05", 1): (0, 2, 20), ("Pack05", 2): (-2, 2, 16),
-    ("Pack05", 3): (-2, 2, 12), ("Pack05", 4): (-1, 2, 14), ("Pack05", 5): (-4, 2, 20),
-    ("Pack05", 6): (-4, 2, 16), ("Pack05", 7): (1, 2, 20), ("Pack05", 8): (-3, 2, 14),
-    ("Pack05", 9): (-3, 2, 18),
-    ("Pack06", 0): (-3, 1, 12), ("Pack06", 1): (-4, 1, 14), ("Pack06", 2): (-3, 2, 10),
-    ("Pack06", 3): (-4, 2, 12), ("Pack06", 4): (-4, 1, 14), ("Pack06", 5): (-1, 2, 14),
-    ("Pack06", 6): (-4, 1, 14), ("Pack06", 7): (-3, 2, 14), ("Pack06", 8): (-4, 1, 10),
-    ("Pack06", 9): (-1, 1, 16),
+    ("Pack02", 0): (0, 3, 20), ("Pack02", 1): (-1, 3, 22), ("Pack02", 2): (-1, 3, 16),
+    ("Pack02", 3): (-1, 3, 22), ("Pack02", 4): (0, 3, 20), ("Pack02", 5): (-1, 3, 20),
+    ("Pack02", 6): (0, 3, 16), ("Pack02", 7): (-1, 3, 20), ("Pack02", 8): (-4, 3, 22),
+    ("Pack02", 9): (-1, 3, 16), ("Pack03", 0): (0, 2, 20), ("Pack03", 1): (-2, 3, 22),
+    ("Pack03", 2): (-3, 2, 18), ("Pack03", 3): (-1, 3, 18), ("Pack03", 4): (-1, 3, 18),
+    ("Pack03", 5): (-2, 2, 22), ("Pack03", 6): (0, 3, 14), ("Pack03", 7): (-1, 3, 20),
+    ("Pack03", 8): (-2, 3, 16), ("Pack03", 9): (-2, 3, 20), ("Pack04", 0): (-3, 2, 18),
+    ("Pack04", 1): (0, 2, 16), ("Pack04", 2): (-2, 2, 18), ("Pack04", 3): (-1, 2, 12),
+    ("Pack04", 4): (-1, 2, 12), ("Pack04", 5): (0, 2, 18), ("Pack04", 6): (-2, 2, 20),
+    ("Pack04", 7): (-1, 2, 18), ("Pack04", 8): (-3, 2, 18), ("Pack04", 9): (-1, 2, 18),
+    ("Pack05", 0): (-3, 1, 18), ("Pack05", 1): (0, 1, 12), ("Pack05", 2): (0, 2, 16),
+    ("Pack05", 3): (-1, 2, 16), ("Pack05", 4): (-1, 2, 14), ("Pack05", 5): (-2, 2, 16),
+    ("Pack05", 6): (-4, 1, 16), ("Pack05", 7): (0, 2, 12), ("Pack05", 8): (-2, 1, 16),
+    ("Pack05", 9): (-2, 2, 16), ("Pack06", 0): (-1, 2, 16), ("Pack06", 1): (-3, 2, 16),
+    ("Pack06", 2): (-3, 1, 14), ("Pack06", 3): (-4, 2, 14), ("Pack06", 4): (-4, 1, 12),
+    ("Pack06", 5): (-2, 1, 10), ("Pack06", 6): (-4, 1, 14), ("Pack06", 7): (-4, 2, 12),
+    ("Pack06", 8): (-4, 1, 12), ("Pack06", 9): (-1, 2, 16),
 }
 
 
@@ -321,6 +321,8 @@ def p3_01():
     lv.add([Card(512, 260, 4, group="heart")])
     lv.add(column(512, 440, 3, dy=48, layer=1, group="stem"))
     lv.add(row(512, 500, 2, dx=160, layer=2, group="leaves"))
+    lv.add(row(512, 540, 2, dx=700, layer=0, group="pots"))
+    lv.add(row(512, 120, 2, dx=700, layer=0, group="petals_fallen"))
     return finish(lv, [2, 1, 2, 3, 1], 3, 20)
 
 
@@ -340,9 +342,10 @@ def p3_02():
 def p3_03():
     lv = Level("Pack03", 2, "Pyramid on pyramid", 303)
     lv.notes = ["A big pyramid with a small one standing on its middle."]
-    lv.add(pyramid(512, 130, 7, dx=84, dy=56))
-    lv.add(pyramid(512, 230, 3, layer=8, dx=84, dy=56, group="top"))
+    lv.add(pyramid(512, 160, 6, dx=84, dy=60))
+    lv.add(pyramid(512, 260, 3, layer=8, dx=84, dy=60, group="top"))
     lv.add(row(512, 540, 2, dx=700, layer=0, group="corners"))
+    lv.add(row(512, 130, 2, dx=700, layer=0, group="high_corners"))
     return finish(lv, [2, 3, 2, 1, 4], 2, 20, spread=False)
 
 
@@ -409,6 +412,8 @@ def p3_09():
         lv.add(arc(x + 60, 250, 70, -90, 90, 3, layer=1, group=f"lobeR{k}"))
         lv.add(pyramid(x, 250, 4, layer=2, dx=80, dy=60, group=f"body{k}"))
         lv.add([Card(x, 480, 6, group=f"point{k}")])
+    lv.add(column(512, 200, 3, dy=110, layer=0, group="arrow"))
+    lv.add(row(512, 540, 2, dx=840, layer=0, group="corners"))
     return finish(lv, [2, 3, 2, 3, 4], 2, 19)
 
 
@@ -430,7 +435,8 @@ def p4_01():
     lv.notes = ["A sun: a deep disc of two rings and rays all round it."]
     lv.add([Card(512, 310, 0, group="core")])
     lv.add(ring(512, 310, 80, 6, layer=1, group="disc"))
-    lv.add(star(512, 310, 8, 3, step=62, layer=2, group="ray", start=22.5))
+    lv.add(star(512, 310, 6, 3, step=72, layer=2, group="ray", start=30))
+    lv.add(row(512, 530, 2, dx=760, layer=0, group="horizon"))
     return finish(lv, [3, 2, 4, 3, 2], 2, 18)
 
 
@@ -465,10 +471,10 @@ def p4_04():
 
 def p4_05():
     lv = Level("Pack04", 4, "Double rainbow", 405)
-    lv.notes = ["Three bands of an arc over each other, a cloud at each foot."]
+    lv.notes = ["Two bands of an arc over each other, a cloud at each foot, a pot of cards below."]
     lv.add(arc(512, 660, 500, -54, 54, 12, layer=0, group="outer"))
-    lv.add(arc(512, 660, 400, -50, 50, 10, layer=1, group="middle"))
-    lv.add(arc(512, 660, 300, -44, 44, 7, layer=2, group="inner"))
+    lv.add(arc(512, 660, 390, -50, 50, 9, layer=1, group="inner"))
+    lv.add(row(512, 480, 4, dx=110, layer=0, group="pot"))
     for k, x in enumerate((130, 894)):
         lv.add(tower(x, 520, 3, step=(0, -22), layer=3, group=f"cloud{k}"))
     return finish(lv, [2, 3, 3, 2, 4], 2, 17)
@@ -477,9 +483,10 @@ def p4_05():
 def p4_06():
     lv = Level("Pack04", 5, "Chessboard", 406)
     lv.notes = ["A board of squares: every second square covers the four beside it."]
-    for r in range(5):
+    for r in range(4):
         for i in range(7):
             lv.add([Card(512 + (i - 3) * 66, 130 + r * 90, (r + i) % 2, group=f"sq{r}{i % 3}")])
+    lv.add(row(512, 530, 6, dx=120, layer=0, group="pieces"))
     for k, (x, y) in enumerate(((150, 310), (874, 310))):
         lv.add(tower(x, y, 4, step=(0, -20), group=f"side{k}"))
     return finish(lv, [1, 2, 1, 3, 1], 2, 18)
@@ -565,8 +572,9 @@ def p5_02():
 def p5_03():
     lv = Level("Pack05", 2, "Spiral pair", 503)
     lv.notes = ["Two three-armed spirals turning away from each other."]
-    lv.add(galaxy(280, 320, 3, 6, 40, 200, 160, layer=0, group="left"))
-    lv.add(mirror_cards(galaxy(280, 320, 3, 6, 40, 200, 160, layer=0, group="right")))
+    lv.add(galaxy(280, 320, 3, 5, 40, 200, 160, layer=0, group="left"))
+    lv.add(mirror_cards(galaxy(280, 320, 3, 5, 40, 200, 160, layer=0, group="right")))
+    lv.add(column(512, 140, 3, dy=180, layer=0, group="between"))
     return finish(lv, [3, 4, 2, 5, 3], 2, 16)
 
 
@@ -609,8 +617,8 @@ def p5_07():
     lv.add(arc(512, 600, 420, -60, 60, 12, layer=0, group="back"))
     lv.add(arc(512, 600, 340, -56, 56, 10, layer=1, group="front"))
     lv.add(arc(512, 600, 260, -50, 50, 7, layer=2, group="mouth"))
-    lv.add(arc(512, 600, 180, -40, 40, 4, layer=3, group="end"))
     lv.add(row(512, 130, 4, dx=240, layer=4, group="sky"))
+    lv.add(row(512, 540, 2, dx=220, layer=0, group="rails"))
     return finish(lv, [4, 3, 5, 4, 3], 2, 15)
 
 
@@ -638,7 +646,7 @@ def p5_10():
     lv = Level("Pack05", 9, "Trophy", 510)
     lv.notes = ["The showpiece: a trophy cup with two handles on a stepped foot, the pins",
                 "laid deep in its bowl."]
-    lv.add(diamond(512, 120, [7, 6, 5, 4], layer=2, dx=84, dy=56, group="bowl"))
+    lv.add(diamond(512, 120, [6, 5, 4], layer=2, dx=84, dy=56, group="bowl"))
     lv.add(row(512, 190, 4, dx=84, layer=0, group="inside"))
     lv.add(row(512, 240, 3, dx=84, layer=1, group="inside2"))
     for k, (x, a0, a1) in enumerate(((240, 200, 340), (784, 20, 160))):
@@ -682,18 +690,20 @@ def p6_03():
 
 def p6_04():
     lv = Level("Pack06", 3, "Whirlpool", 604)
-    lv.notes = ["A whirlpool: five arms swirling into a deep eye, a ring round them."]
-    lv.add(galaxy(512, 322, 5, 5, 30, 150, 150, layer=0, group="swirl"))
-    lv.add(ring(512, 322, 205, 18, layer=6, group="rim"))
+    lv.notes = ["A whirlpool: four arms swirling into a deep eye, a ring round them."]
+    lv.add(galaxy(512, 322, 4, 5, 30, 150, 150, layer=0, group="swirl"))
+    lv.add(ring(512, 322, 205, 14, layer=6, group="rim"))
+    lv.add(row(512, 540, 2, dx=800, layer=0, group="banks"))
     return finish(lv, [4, 5, 3, 6, 4], 1, 14)
 
 
 def p6_05():
     lv = Level("Pack06", 4, "Mountains", 605)
     lv.notes = ["A range of mountains: three big pyramids leaning on each other."]
-    lv.add(pyramid(250, 150, 5, layer=0, dx=84, dy=62, group="west"))
-    lv.add(pyramid(774, 150, 5, layer=0, dx=84, dy=62, group="east"))
-    lv.add(pyramid(512, 110, 6, layer=5, dx=84, dy=62, group="peak"))
+    lv.add(pyramid(250, 200, 4, layer=0, dx=84, dy=66, group="west"))
+    lv.add(pyramid(774, 200, 4, layer=0, dx=84, dy=66, group="east"))
+    lv.add(pyramid(512, 130, 5, layer=4, dx=84, dy=66, group="peak"))
+    lv.add(row(512, 540, 4, dx=260, layer=0, group="valley"))
     return finish(lv, [5, 6, 4, 7, 6], 1, 14, spread=False)
 
 
@@ -721,7 +731,7 @@ def p6_08():
     lv.notes = ["A kaleidoscope: a star inside a ring inside a star."]
     lv.add([Card(512, 320, 0, group="eye")])
     lv.add(star(512, 320, 6, 2, step=60, group="inner"))
-    lv.add(ring(512, 320, 170, 14, layer=3, group="ring"))
+    lv.add(ring(512, 320, 170, 12, layer=3, group="ring"))
     lv.add(star(512, 320, 8, 1, step=212, layer=5, group="outer", start=22.5))
     lv.add(row(512, 320, 2, dx=900, layer=0, group="ends"))
     return finish(lv, [5, 4, 6, 3, 5], 1, 13)
@@ -764,6 +774,45 @@ PACKS = {
 }
 
 
+# Each pack's line in its description's comment: the alley its background shows.
+ALLEYS = {2: "the moonlit alley", 3: "the alley under the rose neon", 4: "the noon alley",
+          5: "the party alley", 6: "the dawn alley"}
+ORDINALS = {2: "second", 3: "third", 4: "fourth", 5: "fifth", 6: "sixth"}
+
+
+def description(template, pack, target):
+    """PackNN's description made from Pack01's: the same tile and level list, with the pack's
+    own name, background, tile picture, label and target."""
+    folder = f"Pack{pack:02d}"
+    last = pack == max(PACKS)
+    text = re.sub(r"<!--.*?-->", "", template, count=1, flags=re.S)
+    comment = (f"<!-- The {ORDINALS[pack]} pack: ten frames in {ALLEYS[pack]}. " +
+               ("It is the last:\n     its score, with every other pack's, wins the cup. -->" if last
+                else "Its score opens the next pack. -->"))
+    text = text.replace('<?xml version="1.0" encoding="utf-8"?>\n',
+                        '<?xml version="1.0" encoding="utf-8"?>\n' + comment, 1)
+    text = text.replace('name="Pack01"', f'name="{folder}"')
+    text = text.replace("alley_01", f"alley_{pack:02d}")
+    text = text.replace("pack_01_name", f"pack_{pack:02d}_name")
+    text = text.replace('"Pack01 level_', f'"{folder} level_')
+    return re.sub(r'score_2_win="\d+"', f'score_2_win="{target}"', text, count=1)
+
+
+def write_description(assets, pack):
+    # Pack01's description is written by hand: it is the model of the others.
+    model = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "Pack01")
+    with open(os.path.join(model, "Description.xml"), encoding="utf-8") as f:
+        template = f.read()
+    path = os.path.join(assets, f"Pack{pack:02d}", "Description.xml")
+    target = 100
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            found = re.search(r'score_2_win="(\d+)"', f.read())
+            target = int(found.group(1)) if found else target
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(description(template, pack, target))
+
+
 def levels_of(pack):
     return base.LEVELS if pack == 1 else PACKS[pack]
 
@@ -797,6 +846,8 @@ def main():
             print(f"{folder}/{os.path.basename(path)}: {len(lv.cards)} cards, {free} free, "
                   f"{1 + max(c.layer for c in lv.cards)} layers, pins at depths {pins}, "
                   f"{lv.bonus} bonus, stockpile {lv.stockpile}")
+        if pack > 1:
+            write_description(args.out, pack)
     return 0
 
 

@@ -30,6 +30,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
@@ -50,6 +51,31 @@ def level_files(assets, pack):
     folder = os.path.join(assets, f"Pack{pack:02d}")
     return sorted(os.path.join(folder, f) for f in os.listdir(folder)
                   if re.fullmatch(r"level_\d\d\.xml", f))
+
+
+def shape(path):
+    """What the file itself says of a level's difficulty: its cards, the cards free at the
+    start, its layers, the mean depth of its pins (the longest chain of cards lying on each)
+    and its bonus cards and stockpile."""
+    root = ET.parse(path).getroot()
+    level = root if root.tag == "level" else root.find("level")
+    cards = {}
+    for card in level:
+        cards[int(card.get("id"))] = (card, [int(o.text) for o in card.findall("over")])
+    memo = {}
+
+    def depth(i):
+        if i not in memo:
+            memo[i] = 1 + max((depth(o) for o in cards[i][1]), default=-1)
+        return memo[i]
+    # A boolean attribute is true when its text begins with 1, t, T, y or Y.
+    pins = [depth(i) for i, (card, _) in cards.items()
+            if card.get("isSpecial", "")[:1] in ("1", "t", "T", "y", "Y")]
+    return {"cards": len(cards), "free": sum(1 for _, over in cards.values() if not over),
+            "layers": len({card.get("zLayer") for card, _ in cards.values()}),
+            "depth": sum(pins) / max(1, len(pins)),
+            "bonus": int(level.get("numberOfBonusCards", "0")),
+            "stockpile": int(level.get("numberOfCardsInStockPile", "0"))}
 
 
 def simulate(tool, path, deals, seed, level_index=0):
@@ -138,6 +164,7 @@ def run(args):
         first_frames, again_frames = [], []
         for k, path in enumerate(files):
             stats, frames = results[(pack, k, "level")]
+            stats.update(shape(path))
             levels.append((pack, k, os.path.relpath(path, ROOT), stats))
             first_frames.append(results[(pack, k, "tenth")][1] if k == 9 else frames)
             again_frames.append(results[(pack, k, "again")][1])
@@ -145,11 +172,12 @@ def run(args):
         both = [pack_score([better(f[i], a[i]) for f, a in zip(first_frames, again_frames)])
                 for i in range(args.deals)]
         target, p1, p2 = target_for(first, both)
-        packs_table.append({"pack": pack, "mean": sum(first) / len(first),
-                            "mean2": sum(both) / len(both), "target": target,
-                            "first": p1, "both": p2,
-                            "strike": sum(s["strike"] for _, _, _, s in levels[-len(files):]) /
-                            len(files)})
+        mine = [stats for _, _, _, stats in levels[-len(files):]]
+        row = {"pack": pack, "mean": sum(first) / len(first), "mean2": sum(both) / len(both),
+               "target": target, "first": p1, "both": p2}
+        for key in ("strike", "cards", "free", "layers", "depth", "bonus", "stockpile"):
+            row[key] = sum(stats[key] for stats in mine) / len(mine)
+        packs_table.append(row)
     return levels, packs_table
 
 
@@ -166,12 +194,24 @@ def tables(args, levels, packs_table):
         out.append(f"| Pack{p['pack']:02d} | {percent(p['strike'])} | {p['mean']:.1f} | "
                    f"{p['mean2']:.1f} | {p['target']} | {percent(p['first'])} | "
                    f"{percent(p['both'])} |")
+    out += ["", "What the files say (means per level): cards on the board, cards free at the "
+            "start, layers, the depth of the pins (the longest chain of cards lying on a pin), "
+            "bonus cards, stockpile.", "",
+            "| pack | cards | free | layers | pin depth | bonus cards | stockpile |",
+            "|---|---|---|---|---|---|---|"]
+    for p in packs_table:
+        out.append(f"| Pack{p['pack']:02d} | {p['cards']:.1f} | {p['free']:.1f} | "
+                   f"{p['layers']:.1f} | {p['depth']:.2f} | {p['bonus']:.1f} | "
+                   f"{p['stockpile']:.1f} |")
     out += ["", "### Levels", "",
-            "| level | strike | spare | other | mean pins | mean matches |",
-            "|---|---|---|---|---|---|"]
+            "| level | strike | spare | other | mean pins | mean matches | cards | free | "
+            "layers | pin depth | bonus | stockpile |",
+            "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for pack, k, path, s in levels:
         out.append(f"| {path} | {percent(s['strike'])} | {percent(s['spare'])} | "
-                   f"{percent(s['other'])} | {s['mean_pins']:.2f} | {s['mean_matches']:.1f} |")
+                   f"{percent(s['other'])} | {s['mean_pins']:.2f} | {s['mean_matches']:.1f} | "
+                   f"{s['cards']} | {s['free']} | {s['layers']} | {s['depth']:.1f} | "
+                   f"{s['bonus']} | {s['stockpile']} |")
     return "\n".join(out) + "\n"
 
 
