@@ -182,7 +182,7 @@ TUNING = {
     ("Pack02", 9): (-1, 3, 16), ("Pack03", 0): (0, 2, 20), ("Pack03", 1): (-2, 3, 22),
     ("Pack03", 2): (-3, 2, 18), ("Pack03", 3): (-1, 3, 18), ("Pack03", 4): (-1, 3, 18),
     ("Pack03", 5): (-2, 2, 22), ("Pack03", 6): (0, 3, 14), ("Pack03", 7): (-1, 3, 20),
-    ("Pack03", 8): (-2, 3, 16), ("Pack03", 9): (-2, 3, 20), ("Pack04", 0): (-3, 2, 18),
+    ("Pack03", 8): (-2, 3, 16), ("Pack03", 9): (-1, 3, 22), ("Pack04", 0): (-3, 2, 18),
     ("Pack04", 1): (0, 2, 16), ("Pack04", 2): (-2, 2, 18), ("Pack04", 3): (-1, 2, 12),
     ("Pack04", 4): (-1, 2, 12), ("Pack04", 5): (0, 2, 18), ("Pack04", 6): (-2, 2, 20),
     ("Pack04", 7): (-1, 2, 18), ("Pack04", 8): (-3, 2, 18), ("Pack04", 9): (-1, 2, 18),
@@ -419,10 +419,10 @@ def p3_09():
 
 def p3_10():
     lv = Level("Pack03", 9, "Spiral lane", 310)
-    lv.notes = ["The showpiece: four spiral arms winding into a deep heart, each card on the",
+    lv.notes = ["The showpiece: three spiral arms winding into a deep heart, each card on the",
                 "one before, and four corner piles."]
     lv.add([Card(512, 320, 0, group="heart")])
-    lv.add(galaxy(512, 320, 4, 7, 50, 215, 200, layer=1, group="arm"))
+    lv.add(galaxy(512, 320, 3, 8, 75, 225, 230, layer=1, group="arm"))
     for k, (x, y) in enumerate(((110, 130), (914, 130), (110, 520), (914, 520))):
         lv.add(tower(x, y, 3, step=(0, -16), group=f"corner{k}"))
     return finish(lv, [3, 2, 4, 1, 5], 2, 20)

@@ -181,6 +181,27 @@ def run(args):
     return levels, packs_table
 
 
+def curve_problems(levels, packs_table):
+    """Where the simulated figures leave the curve the packs are tuned to."""
+    problems = []
+    first, last = packs_table[0]["pack"], packs_table[-1]["pack"]
+    for pack, k, path, s in levels:
+        strike = 100 * s["strike"]
+        if strike < 5:
+            problems.append(f"{path} strikes {strike:.1f} %, under 5 %")
+        if s["mean_pins"] < 6:
+            problems.append(f"{path} leaves the bot {s['mean_pins']:.2f} pins, under 6")
+        if pack == 1 == first and not 50 <= strike <= 80:
+            problems.append(f"{path} strikes {strike:.1f} %, outside Pack01's 50-80 %")
+        if pack == 6 == last and not 10 <= strike <= 30:
+            problems.append(f"{path} strikes {strike:.1f} %, outside Pack06's 10-30 %")
+    for before, after in zip(packs_table, packs_table[1:]):
+        if after["mean"] >= before["mean"]:
+            problems.append(f"Pack{after['pack']:02d}'s mean pack score is not below "
+                            f"Pack{before['pack']:02d}'s")
+    return problems
+
+
 def tables(args, levels, packs_table):
     out = [MARKER, "", "## The curve", "",
            f"Written by `tools/level/tune_levels.py` from `pinfall-level simulate --strategy greedy "
@@ -212,6 +233,9 @@ def tables(args, levels, packs_table):
                    f"{percent(s['other'])} | {s['mean_pins']:.2f} | {s['mean_matches']:.1f} | "
                    f"{s['cards']} | {s['free']} | {s['layers']} | {s['depth']:.1f} | "
                    f"{s['bonus']} | {s['stockpile']} |")
+    problems = curve_problems(levels, packs_table)
+    out += ["", "### Against the curve", ""]
+    out += [f"- {p}" for p in problems] or ["Every level and every pack keeps to the curve."]
     return "\n".join(out) + "\n"
 
 
@@ -250,6 +274,8 @@ def main():
         sys.stdout.write(text)
     if args.write_targets:
         write_targets(packs_table)
+    for problem in curve_problems(levels, packs_table):
+        print(f"tune_levels: {problem}", file=sys.stderr)
     return 0
 
 
