@@ -2,8 +2,8 @@
 """Every pack the game ships is whole: the folders Pack01, Pack02, ... follow each other with no
 gap, and each holds a description and exactly ten level files, level_01.xml to level_10.xml.
 The description names the pack after its folder, lists those ten files in order under the
-names the repository gives them, sets a target score, a background of its own and a tile whose
-label is a key of the English string table. (That every level passes `pinfall-level check` is
+names the repository gives them, sets a target score, a background of its own and a tile made
+like Pack01's whose label is a key of the English string table. (That every level passes `pinfall-level check` is
 the shipped_levels test.)
 
     shipped_packs_test.py ASSETS_FOLDER
@@ -26,6 +26,7 @@ strings = ET.parse(os.path.join(assets, "data", "en", "strings.xml")).getroot()
 keys = {cell.text for row in strings.iter() if row.tag.endswith("Row")
         for cell in list(row.iter())[2:3]}
 backgrounds = set()
+model = None
 for folder in folders:
     where = os.path.join(assets, folder)
     levels = sorted(f for f in os.listdir(where) if f.startswith("level_"))
@@ -48,10 +49,21 @@ for folder in folders:
     if not background or background in backgrounds:
         problems.append(f"{folder}: background {background!r} is missing or another pack's")
     backgrounds.add(background)
-    files = [level.get("file") for level in pack.find("levels") or []]
+    # The level pager's settings may hold a model tile ("gEXAMPLE"); every other element is a
+    # level.
+    files = [level.get("file") for level in pack.find("levels") or []
+             if level.tag != "gEXAMPLE"]
     if files != [f"{folder} {name}" for name in wanted]:
         problems.append(f"{folder}: the description lists {files}")
     # Labels the screen fills (the pack's total) have no text of their own.
+    # Every pack's tile is Pack01's with its own picture and name (tools/level/make_packs.py
+    # makes them so), so the pack list fills and lays out all of them alike.
+    tile = [(w.tag, w.get("ID")) for w in pack.find("GUI") or []]
+    if folder == "Pack01":
+        model = tile
+    elif tile != model:
+        problems.append(f"{folder}: tile {tile} is not made like Pack01's {model}: run "
+                        "tools/level/make_packs.py")
     labels = [w.get("TEXT") for w in pack.find("GUI") or []
               if w.tag == "WLABEL" and w.get("TEXT")]
     if not labels or any(label not in keys for label in labels):
