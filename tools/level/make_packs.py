@@ -787,7 +787,8 @@ def description(template, pack, target):
     last = pack == max(PACKS)
     text = re.sub(r"<!--.*?-->", "", template, count=1, flags=re.S)
     comment = (f"<!-- The {ORDINALS[pack]} pack: ten frames in {ALLEYS[pack]}. " +
-               ("It is the last:\n     its score, with every other pack's, wins the cup. -->" if last
+               ("It is the last:\n     its score, with every other pack's, wins the cup. -->"
+                if last
                 else "Its score opens the next pack. -->"))
     text = text.replace('<?xml version="1.0" encoding="utf-8"?>\n',
                         '<?xml version="1.0" encoding="utf-8"?>\n' + comment, 1)

@@ -204,8 +204,8 @@ def curve_problems(levels, packs_table):
 
 def tables(args, levels, packs_table):
     out = [MARKER, "", "## The curve", "",
-           f"Written by `tools/level/tune_levels.py` from `pinfall-level simulate --strategy greedy "
-           f"--deals {args.deals} --seed {args.seed}` on every level (pack scores: see "
+           "Written by `tools/level/tune_levels.py` from `pinfall-level simulate --strategy "
+           f"greedy --deals {args.deals} --seed {args.seed}` on every level (pack scores: see "
            "\"How the pack scores are made\" above).", "",
            "### Packs", "",
            "| pack | mean strike | mean pack score, first pass | mean pack score, best of two "

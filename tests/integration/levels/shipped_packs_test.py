@@ -3,8 +3,8 @@
 gap, and each holds a description and exactly ten level files, level_01.xml to level_10.xml.
 The description names the pack after its folder, lists those ten files in order under the
 names the repository gives them, sets a target score, a background of its own and a tile made
-like Pack01's whose label is a key of the English string table. (That every level passes `pinfall-level check` is
-the shipped_levels test.)
+like Pack01's whose label is a key of the English string table. (That every level passes
+`pinfall-level check` is the shipped_levels test.)
 
     shipped_packs_test.py ASSETS_FOLDER
 """
