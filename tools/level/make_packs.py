@@ -176,23 +176,23 @@ def column(x, top, n, dy=50, layer=0, group="column"):
 # What simulation tuned, per (pack, level number): how much shallower (negative) or deeper the
 # pins are chosen than the layout's own depths say, the bonus cards and the stockpile.
 TUNING = {
-    ("Pack02", 0): (0, 3, 20), ("Pack02", 1): (-1, 3, 22), ("Pack02", 2): (-1, 3, 16),
-    ("Pack02", 3): (-1, 3, 22), ("Pack02", 4): (0, 3, 20), ("Pack02", 5): (-1, 3, 20),
-    ("Pack02", 6): (0, 3, 16), ("Pack02", 7): (-1, 3, 20), ("Pack02", 8): (-4, 3, 22),
-    ("Pack02", 9): (-1, 3, 16), ("Pack03", 0): (0, 2, 20), ("Pack03", 1): (-2, 3, 22),
-    ("Pack03", 2): (-3, 2, 18), ("Pack03", 3): (-1, 3, 18), ("Pack03", 4): (-1, 3, 18),
-    ("Pack03", 5): (-2, 2, 22), ("Pack03", 6): (0, 3, 14), ("Pack03", 7): (-1, 3, 20),
-    ("Pack03", 8): (-2, 3, 16), ("Pack03", 9): (-1, 3, 22), ("Pack04", 0): (-3, 2, 18),
-    ("Pack04", 1): (0, 2, 16), ("Pack04", 2): (-2, 2, 18), ("Pack04", 3): (-1, 2, 12),
-    ("Pack04", 4): (-1, 2, 12), ("Pack04", 5): (0, 2, 18), ("Pack04", 6): (-2, 2, 20),
-    ("Pack04", 7): (-1, 2, 18), ("Pack04", 8): (-3, 2, 18), ("Pack04", 9): (-1, 2, 18),
-    ("Pack05", 0): (-3, 1, 18), ("Pack05", 1): (0, 1, 12), ("Pack05", 2): (0, 2, 16),
-    ("Pack05", 3): (-1, 2, 16), ("Pack05", 4): (-1, 2, 14), ("Pack05", 5): (-2, 2, 16),
-    ("Pack05", 6): (-4, 1, 16), ("Pack05", 7): (0, 2, 12), ("Pack05", 8): (-2, 1, 16),
-    ("Pack05", 9): (-2, 2, 16), ("Pack06", 0): (-1, 2, 16), ("Pack06", 1): (-3, 2, 16),
-    ("Pack06", 2): (-3, 1, 14), ("Pack06", 3): (-4, 2, 14), ("Pack06", 4): (-4, 1, 12),
-    ("Pack06", 5): (-2, 1, 10), ("Pack06", 6): (-4, 1, 14), ("Pack06", 7): (-4, 2, 12),
-    ("Pack06", 8): (-4, 1, 12), ("Pack06", 9): (-1, 2, 16),
+    ("Pack02", 0): (-1, 3, 16), ("Pack02", 1): (-1, 3, 22), ("Pack02", 2): (-4, 3, 22),
+    ("Pack02", 3): (0, 3, 20), ("Pack02", 4): (-1, 3, 20), ("Pack02", 5): (-1, 3, 22),
+    ("Pack02", 6): (-1, 3, 20), ("Pack02", 7): (0, 3, 16), ("Pack02", 8): (0, 3, 20),
+    ("Pack02", 9): (-1, 3, 16), ("Pack03", 0): (-3, 2, 18), ("Pack03", 1): (-1, 3, 18),
+    ("Pack03", 2): (-1, 3, 18), ("Pack03", 3): (0, 3, 14), ("Pack03", 4): (-2, 3, 22),
+    ("Pack03", 5): (-2, 3, 16), ("Pack03", 6): (-1, 3, 20), ("Pack03", 7): (-2, 2, 22),
+    ("Pack03", 8): (0, 2, 20), ("Pack03", 9): (-1, 3, 22), ("Pack04", 0): (-3, 2, 18),
+    ("Pack04", 1): (-1, 2, 12), ("Pack04", 2): (0, 2, 16), ("Pack04", 3): (-2, 2, 18),
+    ("Pack04", 4): (-1, 2, 12), ("Pack04", 5): (-1, 2, 18), ("Pack04", 6): (-3, 2, 18),
+    ("Pack04", 7): (-2, 2, 20), ("Pack04", 8): (0, 2, 18), ("Pack04", 9): (-1, 2, 18),
+    ("Pack05", 0): (0, 1, 12), ("Pack05", 1): (-3, 1, 18), ("Pack05", 2): (0, 2, 16),
+    ("Pack05", 3): (-1, 2, 16), ("Pack05", 4): (-4, 1, 16), ("Pack05", 5): (-1, 2, 14),
+    ("Pack05", 6): (0, 2, 12), ("Pack05", 7): (-2, 1, 16), ("Pack05", 8): (-2, 2, 16),
+    ("Pack05", 9): (-2, 2, 16), ("Pack06", 0): (-1, 2, 16), ("Pack06", 1): (-3, 1, 14),
+    ("Pack06", 2): (-2, 1, 10), ("Pack06", 3): (-4, 2, 14), ("Pack06", 4): (-4, 1, 12),
+    ("Pack06", 5): (-3, 2, 16), ("Pack06", 6): (-4, 1, 14), ("Pack06", 7): (-4, 1, 12),
+    ("Pack06", 8): (-4, 2, 12), ("Pack06", 9): (-1, 2, 16),
 }
 
 
@@ -206,8 +206,8 @@ def finish(lv, depths, bonus, stockpile, spread=True):
 
 # -- Pack02: the moonlit alley -----------------------------------------------------------------
 
-def p2_01():
-    lv = Level("Pack02", 0, "Moon gate", 201)
+def moon_gate():
+    lv = Level("Pack02", 3, "Moon gate", 201)
     lv.notes = ["A ring stands over a short row; the pins wait in the ring and under it."]
     lv.add(ring(512, 300, 190, 16, layer=1))
     lv.add(row(512, 300, 3, dx=90, layer=0, group="inside"))
@@ -216,8 +216,8 @@ def p2_01():
     return finish(lv, [1, 0, 1, 1, 2], 3, 22)
 
 
-def p2_02():
-    lv = Level("Pack02", 1, "Stairway", 202)
+def stairway():
+    lv = Level("Pack02", 5, "Stairway", 202)
     lv.notes = ["Two flights of steps climb towards each other over a landing."]
     lv.add(stairs(120, 130, 7, dx=48, dy=48, group="left"))
     lv.add(stairs(904, 130, 7, dx=-48, dy=48, group="right"))
@@ -227,8 +227,8 @@ def p2_02():
     return finish(lv, [1, 2, 1, 3, 1], 3, 22)
 
 
-def p2_03():
-    lv = Level("Pack02", 2, "Window wall", 203)
+def windowed_wall():
+    lv = Level("Pack02", 0, "Window wall", 203)
     lv.notes = ["A wall of four courses with two windows; a pin looks out of each."]
     lv.add(window_wall(512, 150, [10, 11, 10, 11], holes=[(1, 3), (1, 7)]))
     lv.add(row(512, 480, 6, dx=120, layer=0, group="floor"))
@@ -236,8 +236,8 @@ def p2_03():
     return finish(lv, [1, 2, 1, 3, 2], 3, 21, spread=False)
 
 
-def p2_04():
-    lv = Level("Pack02", 3, "Two stars", 204)
+def two_stars():
+    lv = Level("Pack02", 1, "Two stars", 204)
     lv.notes = ["Two five-armed stars, their hearts buried under the arms."]
     for k, x in enumerate((270, 754)):
         lv.add([Card(x, 300, 0, group=f"heart{k}")])
@@ -246,8 +246,8 @@ def p2_04():
     return finish(lv, [1, 2, 3, 1, 2], 3, 22)
 
 
-def p2_05():
-    lv = Level("Pack02", 4, "Arches", 205)
+def arches():
+    lv = Level("Pack02", 8, "Arches", 205)
     lv.notes = ["Three small arches side by side over a row of keystones."]
     for k, x in enumerate((212, 512, 812)):
         lv.add(arc(x, 430, 150, -70, 70, 5, layer=1, group=f"arch{k}"))
@@ -257,16 +257,16 @@ def p2_05():
     return finish(lv, [1, 1, 2, 1, 2], 3, 21)
 
 
-def p2_06():
-    lv = Level("Pack02", 5, "Long diamond", 206)
+def long_diamond():
+    lv = Level("Pack02", 4, "Long diamond", 206)
     lv.notes = ["One wide diamond over a band of cards, the band's ends left free."]
     lv.add(diamond(512, 110, [2, 3, 4, 5, 6, 5, 4, 3, 2], layer=1, dx=84, dy=52))
     lv.add(row(512, 320, 10, dx=96, layer=0, group="band"))
     return finish(lv, [1, 2, 2, 1, 3], 3, 22, spread=False)
 
 
-def p2_07():
-    lv = Level("Pack02", 6, "Fans", 207)
+def fans():
+    lv = Level("Pack02", 7, "Fans", 207)
     lv.notes = ["Five hands of cards fanned out, each over a pin, along a tilted rail."]
     for k, x in enumerate((150, 331, 512, 693, 874)):
         lv.add([Card(x, 250, 0, group=f"fan{k}")])
@@ -276,8 +276,8 @@ def p2_07():
     return finish(lv, [1, 2, 3, 1, 4], 3, 21)
 
 
-def p2_08():
-    lv = Level("Pack02", 7, "Twin towers", 208)
+def twin_towers():
+    lv = Level("Pack02", 6, "Twin towers", 208)
     lv.notes = ["Two tall towers and a bridge between them, a pin under each span."]
     for k, x in enumerate((200, 824)):
         lv.add(tower(x, 520, 7, step=(0, -60), group=f"tower{k}"))
@@ -288,8 +288,8 @@ def p2_08():
     return finish(lv, [1, 2, 2, 3, 1], 2, 21)
 
 
-def p2_09():
-    lv = Level("Pack02", 8, "Crescent", 209)
+def crescent():
+    lv = Level("Pack02", 2, "Crescent", 209)
     lv.notes = ["A crescent moon of two bands, a file of stars beside it."]
     lv.add(arc(420, 318, 200, 200, 340, 9, layer=0, group="outer"))
     lv.add(arc(420, 318, 130, 210, 330, 6, layer=1, group="inner"))
@@ -298,7 +298,7 @@ def p2_09():
     return finish(lv, [1, 2, 1, 2, 1], 3, 20)
 
 
-def p2_10():
+def bowling_ball():
     lv = Level("Pack02", 9, "Bowling ball", 210)
     lv.notes = ["The showpiece: a ball of two rings round a heart, three finger holes bored",
                 "into it, and the pins hidden in the holes and the heart."]
@@ -313,8 +313,8 @@ def p2_10():
 
 # -- Pack03: the neon rose -------------------------------------------------------------------
 
-def p3_01():
-    lv = Level("Pack03", 0, "Rose", 301)
+def rose():
+    lv = Level("Pack03", 8, "Rose", 301)
     lv.notes = ["A rose of three rings, one inside the other, on a stem."]
     lv.add(ring(512, 260, 160, 14, layer=0, group="petals"))
     lv.add(ring(512, 260, 80, 6, layer=2, group="bud", start=30))
@@ -326,8 +326,8 @@ def p3_01():
     return finish(lv, [2, 1, 2, 3, 1], 3, 20)
 
 
-def p3_02():
-    lv = Level("Pack03", 1, "Zigzag", 302)
+def zigzag():
+    lv = Level("Pack03", 4, "Zigzag", 302)
     lv.notes = ["A zigzag of steps running down and up again across the alley."]
     for k in range(4):
         x = 110 + k * 220
@@ -339,8 +339,8 @@ def p3_02():
     return finish(lv, [2, 3, 2, 1, 3], 2, 20)
 
 
-def p3_03():
-    lv = Level("Pack03", 2, "Pyramid on pyramid", 303)
+def pyramid_on_pyramid():
+    lv = Level("Pack03", 0, "Pyramid on pyramid", 303)
     lv.notes = ["A big pyramid with a small one standing on its middle."]
     lv.add(pyramid(512, 160, 6, dx=84, dy=60))
     lv.add(pyramid(512, 260, 3, layer=8, dx=84, dy=60, group="top"))
@@ -349,8 +349,8 @@ def p3_03():
     return finish(lv, [2, 3, 2, 1, 4], 2, 20, spread=False)
 
 
-def p3_04():
-    lv = Level("Pack03", 3, "Cross", 304)
+def cross():
+    lv = Level("Pack03", 1, "Cross", 304)
     lv.notes = ["A cross of two files over a deep heart; the pins lie near the heart."]
     lv.add(tower(512, 300, 3, step=(0, -8), layer=0, group="heart"))
     lv.add(column(512, 110, 4, dy=50, layer=3, group="north"))
@@ -362,8 +362,8 @@ def p3_04():
     return finish(lv, [2, 3, 4, 1, 2], 2, 19)
 
 
-def p3_05():
-    lv = Level("Pack03", 4, "Wall of windows", 305)
+def wall_of_windows():
+    lv = Level("Pack03", 2, "Wall of windows", 305)
     lv.notes = ["A high wall with a row of windows, a second wall behind it."]
     lv.add(window_wall(512, 120, [10, 11, 10, 11, 10],
                        holes=[(2, 2), (2, 5), (2, 8)], layer=1))
@@ -371,8 +371,8 @@ def p3_05():
     return finish(lv, [2, 3, 2, 3, 1], 2, 20, spread=False)
 
 
-def p3_06():
-    lv = Level("Pack03", 5, "Wheel", 306)
+def wheel():
+    lv = Level("Pack03", 7, "Wheel", 306)
     lv.notes = ["A wheel: a rim, six spokes and a hub that lies deepest."]
     lv.add([Card(512, 320, 0, group="hub")])
     lv.add(star(512, 320, 6, 3, step=52, group="spoke"))
@@ -380,8 +380,8 @@ def p3_06():
     return finish(lv, [2, 3, 4, 2, 3], 2, 19)
 
 
-def p3_07():
-    lv = Level("Pack03", 6, "Lanterns", 307)
+def lanterns():
+    lv = Level("Pack03", 3, "Lanterns", 307)
     lv.notes = ["Four lanterns hang from a line: small rings round a buried light."]
     for k, x in enumerate((170, 398, 626, 854)):
         y = 330 if k % 2 else 290
@@ -392,8 +392,8 @@ def p3_07():
     return finish(lv, [2, 1, 2, 3, 2], 2, 19)
 
 
-def p3_08():
-    lv = Level("Pack03", 7, "Bridge of steps", 308)
+def bridge_of_steps():
+    lv = Level("Pack03", 6, "Bridge of steps", 308)
     lv.notes = ["Steps lead up to a bridge from both sides; under it hang two piles."]
     lv.add(stairs(100, 520, 5, dx=50, dy=-60, group="left"))
     lv.add(stairs(924, 520, 5, dx=-50, dy=-60, group="right"))
@@ -404,8 +404,8 @@ def p3_08():
     return finish(lv, [2, 3, 2, 4, 1], 2, 19)
 
 
-def p3_09():
-    lv = Level("Pack03", 8, "Hearts", 309)
+def hearts():
+    lv = Level("Pack03", 5, "Hearts", 309)
     lv.notes = ["Two hearts made of arcs and a point, deeper in the middle."]
     for k, x in enumerate((280, 744)):
         lv.add(arc(x - 60, 250, 70, -90, 90, 3, layer=0, group=f"lobeL{k}"))
@@ -417,7 +417,7 @@ def p3_09():
     return finish(lv, [2, 3, 2, 3, 4], 2, 19)
 
 
-def p3_10():
+def spiral_lane():
     lv = Level("Pack03", 9, "Spiral lane", 310)
     lv.notes = ["The showpiece: three spiral arms winding into a deep heart, each card on the",
                 "one before, and four corner piles."]
@@ -430,7 +430,7 @@ def p3_10():
 
 # -- Pack04: the noon alley ---------------------------------------------------------------
 
-def p4_01():
+def sun():
     lv = Level("Pack04", 0, "Sun", 401)
     lv.notes = ["A sun: a deep disc of two rings and rays all round it."]
     lv.add([Card(512, 310, 0, group="core")])
@@ -440,8 +440,8 @@ def p4_01():
     return finish(lv, [3, 2, 4, 3, 2], 2, 18)
 
 
-def p4_02():
-    lv = Level("Pack04", 1, "Castle walls", 402)
+def castle_walls():
+    lv = Level("Pack04", 2, "Castle walls", 402)
     lv.notes = ["A castle wall with arrow slits and two corner towers."]
     lv.add(window_wall(512, 180, [8, 9, 8, 9], holes=[(1, 2), (1, 6)], layer=1))
     for k, x in enumerate((130, 894)):
@@ -451,8 +451,8 @@ def p4_02():
     return finish(lv, [2, 3, 4, 3, 2], 2, 18)
 
 
-def p4_03():
-    lv = Level("Pack04", 2, "Hourglass", 403)
+def hourglass():
+    lv = Level("Pack04", 3, "Hourglass", 403)
     lv.notes = ["An hourglass: two pyramids point to point, the sand buried at the neck."]
     lv.add(diamond(512, 110, [6, 5, 4, 3, 2], layer=0, dx=84, dy=50, group="top"))
     lv.add(pyramid(512, 360, 4, layer=3, dx=84, dy=50, group="bottom"))
@@ -460,8 +460,8 @@ def p4_03():
     return finish(lv, [3, 2, 4, 3, 1], 2, 17, spread=False)
 
 
-def p4_04():
-    lv = Level("Pack04", 3, "Deep towers", 404)
+def deep_towers():
+    lv = Level("Pack04", 4, "Deep towers", 404)
     lv.notes = ["Six deep towers; the pins lie low in them."]
     for k, x in enumerate((120, 277, 434, 590, 747, 904)):
         lv.add(tower(x, 470 if k % 2 else 420, 6, step=(0, -40), group=f"tower{k}"))
@@ -469,8 +469,8 @@ def p4_04():
     return finish(lv, [3, 4, 2, 4, 3], 2, 18)
 
 
-def p4_05():
-    lv = Level("Pack04", 4, "Double rainbow", 405)
+def double_rainbow():
+    lv = Level("Pack04", 1, "Double rainbow", 405)
     lv.notes = ["Two bands of an arc over each other, a cloud at each foot, a pot of cards below."]
     lv.add(arc(512, 660, 500, -54, 54, 12, layer=0, group="outer"))
     lv.add(arc(512, 660, 390, -50, 50, 9, layer=1, group="inner"))
@@ -480,8 +480,8 @@ def p4_05():
     return finish(lv, [2, 3, 3, 2, 4], 2, 17)
 
 
-def p4_06():
-    lv = Level("Pack04", 5, "Chessboard", 406)
+def chessboard():
+    lv = Level("Pack04", 8, "Chessboard", 406)
     lv.notes = ["A board of squares: every second square covers the four beside it."]
     for r in range(4):
         for i in range(7):
@@ -492,8 +492,8 @@ def p4_06():
     return finish(lv, [1, 2, 1, 3, 1], 2, 18)
 
 
-def p4_07():
-    lv = Level("Pack04", 6, "Ladders", 407)
+def ladders():
+    lv = Level("Pack04", 7, "Ladders", 407)
     lv.notes = ["Three ladders of long files with rungs across them."]
     for k, x in enumerate((212, 512, 812)):
         lv.add(column(x, 110, 8, dy=60, layer=0, group=f"ladder{k}"))
@@ -502,8 +502,8 @@ def p4_07():
     return finish(lv, [3, 4, 5, 2, 3], 2, 17)
 
 
-def p4_08():
-    lv = Level("Pack04", 7, "Nest", 408)
+def nest():
+    lv = Level("Pack04", 5, "Nest", 408)
     lv.notes = ["A nest of woven rings holding three eggs."]
     lv.add(row(512, 320, 3, dx=86, layer=0, group="eggs"))
     lv.add(ring(512, 320, 130, 12, layer=1, group="weave"))
@@ -512,8 +512,8 @@ def p4_08():
     return finish(lv, [3, 2, 3, 4, 2], 2, 17)
 
 
-def p4_09():
-    lv = Level("Pack04", 8, "Pinwheel", 409)
+def pinwheel():
+    lv = Level("Pack04", 6, "Pinwheel", 409)
     lv.notes = ["A pinwheel of four stairs turning round a deep middle."]
     lv.add(tower(512, 320, 2, step=(0, -10), layer=0, group="pin"))
     for k, (dx, dy) in enumerate(((60, -20), (20, 60), (-60, 20), (-20, -60))):
@@ -524,7 +524,7 @@ def p4_09():
     return finish(lv, [3, 4, 2, 5, 3], 2, 17)
 
 
-def p4_10():
+def castle():
     lv = Level("Pack04", 9, "Castle", 410)
     lv.notes = ["The showpiece: a castle of walls with windows, a gate, four towers and a",
                 "keep in the middle, the pins held deep in its rooms."]
@@ -540,8 +540,8 @@ def p4_10():
 
 # -- Pack05: the party alley ---------------------------------------------------------------
 
-def p5_01():
-    lv = Level("Pack05", 0, "Disco ball", 501)
+def disco_ball():
+    lv = Level("Pack05", 1, "Disco ball", 501)
     lv.notes = ["A disco ball of three rings round a buried mirror, with two beams."]
     lv.add([Card(512, 320, 0, group="mirror")])
     lv.add(ring(512, 320, 75, 6, layer=1, group="inner"))
@@ -550,8 +550,8 @@ def p5_01():
     return finish(lv, [4, 3, 5, 2, 4], 2, 16)
 
 
-def p5_02():
-    lv = Level("Pack05", 1, "Dance floor", 502)
+def dance_floor():
+    lv = Level("Pack05", 0, "Dance floor", 502)
     lv.notes = ["A dance floor of squares in two layers over a hidden grid."]
     for r in range(4):
         for i in range(6):
@@ -569,7 +569,7 @@ def p5_02():
     return finish(lv, [2, 3, 4, 3, 3], 2, 16)
 
 
-def p5_03():
+def spiral_pair():
     lv = Level("Pack05", 2, "Spiral pair", 503)
     lv.notes = ["Two three-armed spirals turning away from each other."]
     lv.add(galaxy(280, 320, 3, 5, 40, 200, 160, layer=0, group="left"))
@@ -582,7 +582,7 @@ def mirror_cards(cards, cx=512.0):
     return base.mirror(cards, cx)
 
 
-def p5_04():
+def stage():
     lv = Level("Pack05", 3, "Stage", 504)
     lv.notes = ["A stage: curtains of long files on both sides, footlights and a show under."]
     for k, x in enumerate((110, 190, 834, 914)):
@@ -593,8 +593,8 @@ def p5_04():
     return finish(lv, [4, 5, 3, 4, 6], 2, 16)
 
 
-def p5_05():
-    lv = Level("Pack05", 4, "Balloons", 505)
+def balloons():
+    lv = Level("Pack05", 5, "Balloons", 505)
     lv.notes = ["Five balloons of small rings on long strings."]
     for k, (x, y) in enumerate(((150, 200), (331, 160), (512, 220), (693, 160), (874, 200))):
         lv.add([Card(x, y, 0, group=f"air{k}")])
@@ -603,16 +603,16 @@ def p5_05():
     return finish(lv, [3, 4, 3, 5, 2], 2, 16)
 
 
-def p5_06():
-    lv = Level("Pack05", 5, "Terraces", 506)
+def terraces():
+    lv = Level("Pack05", 8, "Terraces", 506)
     lv.notes = ["Terraces: four brick courses, each laid twice."]
     lv.add(wall(512, 140, [9, 10, 9, 10, 9], dy=60, group="wall"))
     lv.add(wall(512, 170, [8, 9, 8, 9], layer=5, dy=60, group="top"))
     return finish(lv, [3, 5, 4, 6, 2], 2, 16, spread=False)
 
 
-def p5_07():
-    lv = Level("Pack05", 6, "Tunnels", 507)
+def tunnels():
+    lv = Level("Pack05", 4, "Tunnels", 507)
     lv.notes = ["Two long tunnels of arches, one behind the other."]
     lv.add(arc(512, 600, 420, -60, 60, 12, layer=0, group="back"))
     lv.add(arc(512, 600, 340, -56, 56, 10, layer=1, group="front"))
@@ -622,8 +622,8 @@ def p5_07():
     return finish(lv, [4, 3, 5, 4, 3], 2, 15)
 
 
-def p5_08():
-    lv = Level("Pack05", 7, "Fireworks", 508)
+def fireworks():
+    lv = Level("Pack05", 6, "Fireworks", 508)
     lv.notes = ["Three bursts of fireworks, stars of many short arms."]
     for k, (x, y) in enumerate(((220, 230), (512, 330), (804, 230))):
         lv.add([Card(x, y, 0, group=f"spark{k}")])
@@ -632,8 +632,8 @@ def p5_08():
     return finish(lv, [2, 3, 2, 3, 1], 2, 15)
 
 
-def p5_09():
-    lv = Level("Pack05", 8, "Maze", 509)
+def maze():
+    lv = Level("Pack05", 7, "Maze", 509)
     lv.notes = ["A maze: walls of files crossing over each other."]
     for k, x in enumerate((180, 400, 624, 844)):
         lv.add(column(x, 110, 7, dy=70, layer=0 if k % 2 else 2, group=f"wall{k}"))
@@ -642,7 +642,7 @@ def p5_09():
     return finish(lv, [4, 5, 3, 6, 4], 2, 15)
 
 
-def p5_10():
+def trophy():
     lv = Level("Pack05", 9, "Trophy", 510)
     lv.notes = ["The showpiece: a trophy cup with two handles on a stepped foot, the pins",
                 "laid deep in its bowl."]
@@ -658,7 +658,7 @@ def p5_10():
 
 # -- Pack06: the dawn alley ---------------------------------------------------------------
 
-def p6_01():
+def daybreak():
     lv = Level("Pack06", 0, "Daybreak", 601)
     lv.notes = ["The sun comes up behind hills of stacked arcs, clouds above."]
     lv.add([Card(512, 330, 0, group="sun")])
@@ -669,8 +669,8 @@ def p6_01():
     return finish(lv, [4, 5, 3, 6, 4], 1, 14)
 
 
-def p6_02():
-    lv = Level("Pack06", 1, "Deep wells", 502)
+def deep_wells():
+    lv = Level("Pack06", 5, "Deep wells", 502)
     lv.notes = ["Five deep wells: towers of eight, the pins at their feet."]
     for k, x in enumerate((130, 321, 512, 703, 894)):
         lv.add(tower(x, 520, 8, step=(0, -50), group=f"well{k}"))
@@ -678,8 +678,8 @@ def p6_02():
     return finish(lv, [5, 6, 4, 7, 5], 1, 14)
 
 
-def p6_03():
-    lv = Level("Pack06", 2, "Fortress", 603)
+def fortress():
+    lv = Level("Pack06", 1, "Fortress", 603)
     lv.notes = ["A fortress: a thick wall laid three times, windows in the middle one."]
     lv.add(wall(512, 150, [10, 11, 10], dy=54, group="back"))
     lv.add(window_wall(512, 300, [10, 11, 10], holes=[(1, 2), (1, 8)], layer=3, dy=54,
@@ -688,7 +688,7 @@ def p6_03():
     return finish(lv, [4, 6, 5, 7, 3], 1, 14, spread=False)
 
 
-def p6_04():
+def whirlpool():
     lv = Level("Pack06", 3, "Whirlpool", 604)
     lv.notes = ["A whirlpool: four arms swirling into a deep eye, a ring round them."]
     lv.add(galaxy(512, 322, 4, 5, 30, 150, 150, layer=0, group="swirl"))
@@ -697,7 +697,7 @@ def p6_04():
     return finish(lv, [4, 5, 3, 6, 4], 1, 14)
 
 
-def p6_05():
+def mountains():
     lv = Level("Pack06", 4, "Mountains", 605)
     lv.notes = ["A range of mountains: three big pyramids leaning on each other."]
     lv.add(pyramid(250, 200, 4, layer=0, dx=84, dy=66, group="west"))
@@ -707,8 +707,8 @@ def p6_05():
     return finish(lv, [5, 6, 4, 7, 6], 1, 14, spread=False)
 
 
-def p6_06():
-    lv = Level("Pack06", 5, "Organ pipes", 606)
+def organ_pipes():
+    lv = Level("Pack06", 2, "Organ pipes", 606)
     lv.notes = ["Organ pipes: seven files of falling length under a keyboard of cards."]
     for k, n in enumerate((4, 5, 6, 7, 6, 5, 4)):
         x = 512 + (k - 3) * 130
@@ -717,7 +717,7 @@ def p6_06():
     return finish(lv, [4, 5, 3, 6, 4], 1, 14)
 
 
-def p6_07():
+def waterfall():
     lv = Level("Pack06", 6, "Waterfall", 607)
     lv.notes = ["A waterfall: long files falling over a cliff of bricks."]
     lv.add(wall(512, 140, [8, 9], dy=60, group="cliff"))
@@ -726,8 +726,8 @@ def p6_07():
     return finish(lv, [5, 7, 4, 8, 6], 1, 14)
 
 
-def p6_08():
-    lv = Level("Pack06", 7, "Kaleidoscope", 608)
+def kaleidoscope():
+    lv = Level("Pack06", 8, "Kaleidoscope", 608)
     lv.notes = ["A kaleidoscope: a star inside a ring inside a star."]
     lv.add([Card(512, 320, 0, group="eye")])
     lv.add(star(512, 320, 6, 2, step=60, group="inner"))
@@ -737,8 +737,8 @@ def p6_08():
     return finish(lv, [5, 4, 6, 3, 5], 1, 13)
 
 
-def p6_09():
-    lv = Level("Pack06", 8, "Catacombs", 609)
+def catacombs():
+    lv = Level("Pack06", 7, "Catacombs", 609)
     lv.notes = ["Catacombs: four layers of brick with rooms, the pins in the lowest rooms."]
     lv.add(window_wall(512, 130, [10, 11, 10, 11, 10], holes=[(1, 2), (1, 8), (3, 5)],
                        layer=0, dy=56, group="low"))
@@ -747,7 +747,7 @@ def p6_09():
     return finish(lv, [5, 7, 6, 8, 4], 1, 13, spread=False)
 
 
-def p6_10():
+def perfect_game():
     lv = Level("Pack06", 9, "Perfect game", 610)
     lv.notes = ["The showpiece: the perfect game's 300 written in deep stacks of cards,",
                 "the ten pins buried in the figures."]
@@ -764,13 +764,25 @@ def p6_10():
     return finish(lv, [5, 6, 4, 7, 5], 1, 14)
 
 
+# The levels of each pack in play order: the nine frames from the most strikes to the fewest, as
+# simulated, then the showpiece. A level's number (its Level(...) argument) is its place here.
 PACKS = {
     1: None,  # make_pack01.LEVELS
-    2: [p2_01, p2_02, p2_03, p2_04, p2_05, p2_06, p2_07, p2_08, p2_09, p2_10],
-    3: [p3_01, p3_02, p3_03, p3_04, p3_05, p3_06, p3_07, p3_08, p3_09, p3_10],
-    4: [p4_01, p4_02, p4_03, p4_04, p4_05, p4_06, p4_07, p4_08, p4_09, p4_10],
-    5: [p5_01, p5_02, p5_03, p5_04, p5_05, p5_06, p5_07, p5_08, p5_09, p5_10],
-    6: [p6_01, p6_02, p6_03, p6_04, p6_05, p6_06, p6_07, p6_08, p6_09, p6_10],
+    2: [
+        windowed_wall, two_stars, crescent, moon_gate, long_diamond, stairway, twin_towers, fans,
+        arches, bowling_ball],
+    3: [
+        pyramid_on_pyramid, cross, wall_of_windows, lanterns, zigzag, hearts, bridge_of_steps,
+        wheel, rose, spiral_lane],
+    4: [
+        sun, double_rainbow, castle_walls, hourglass, deep_towers, nest, pinwheel, ladders,
+        chessboard, castle],
+    5: [
+        dance_floor, disco_ball, spiral_pair, stage, tunnels, balloons, fireworks, maze, terraces,
+        trophy],
+    6: [
+        daybreak, fortress, organ_pipes, whirlpool, mountains, deep_wells, waterfall, catacombs,
+        kaleidoscope, perfect_game],
 }
 
 
