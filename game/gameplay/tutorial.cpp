@@ -62,10 +62,11 @@ void listenForTutorial(TAM::gListener& listener, TI_TUTORIAL_LISTENER* target) {
                     sgStepClosure{target, +[](void* self, TC_TUTORIAL_STEP* step) {
                                       static_cast<TI_TUTORIAL_LISTENER*>(self)->stepStarted(step);
                                   }});
-    listener.listen(SIGNAL_TUTORIAL_FINISHED, TAM::gPlainClosure{target, +[](void* self) {
-                                                  static_cast<TI_TUTORIAL_LISTENER*>(self)
-                                                      ->tutorialFinished();
-                                              }});
+    listener.listen(
+        SIGNAL_TUTORIAL_FINISHED,
+        TAM::gPlainClosure{target, +[](void* self) {
+                               static_cast<TI_TUTORIAL_LISTENER*>(self)->tutorialFinished();
+                           }});
 }
 
 // --- TC_TUTORIAL -------------------------------------------------------------------------------
