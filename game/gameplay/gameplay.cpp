@@ -511,7 +511,7 @@ void sgGameplay::enableNamed(const std::vector<std::string>& names) {
             // The top slot card becomes the remembered card's twin, so the step's match is
             // always there to be made.
             if (sgCard* slot = stockpile.topSlotCard()) {
-                slot->setValue(remembered->live.value);
+                slot->takeValue(remembered->live.value);
                 slot->live.id = freeCardId(deck);
                 deck.allowedIds().push_back(slot->live.id);
             }
