@@ -156,7 +156,6 @@ bool WindowTable::openTutorial(std::string& error) {
     return true;
 }
 
-
 bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string& error,
                        bool tutorial) {
     Parts& p = *parts_;
