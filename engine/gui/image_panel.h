@@ -26,6 +26,9 @@ public:
 
     int32_t hotSpot() const { return hotSpot_; }
     void setTextureName(const std::string& name);
+    const std::string& textureName() const { return texture_.name(); }
+    // The picture once attached (a frame of a grid can be chosen on it); null before.
+    TC_QUAD* quad() const { return sprite_.get(); }
 
 private:
     bool cursorInside() const;

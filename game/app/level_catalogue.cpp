@@ -3,6 +3,7 @@
 #include "engine/resources/repository.h"
 
 #include <cstdio>
+#include <string_view>
 
 namespace game {
 
@@ -33,7 +34,9 @@ void gPackDescription::build(pugi::xml_node pack, int32_t index, const std::stri
     pugi::xml_node levels = look_.append_copy(pack.child("levels"));
     levelFiles_.clear();
     for (pugi::xml_node level = levels.first_child(); level; level = level.next_sibling()) {
-        if (level.type() == pugi::node_element) {
+        // The element is also the level pager's settings, whose "gEXAMPLE" child is the
+        // tiles' shared layout and no level.
+        if (level.type() == pugi::node_element && std::string_view(level.name()) != "gEXAMPLE") {
             levelFiles_.push_back(level.attribute("file").as_string());
         }
     }

@@ -1,5 +1,7 @@
 #include "game/gameplay/scoring.h"
 
+#include "engine/resources/text_format.h"
+
 namespace game {
 
 const char* scoreKey(bool firstSpecial, bool secondSpecial) {
@@ -63,6 +65,11 @@ const sgBonusType* sgBonusChooser::drawPlayerValue() {
 }
 
 std::u16string formatWithValue(const std::u16string& format, int32_t value) {
+    // The game's one formatter for formats from data.
+    return TAM::formatText(format, static_cast<int64_t>(value));
+}
+
+std::u16string formatWithText(const std::u16string& format, const std::u16string& text) {
     std::u16string out;
     bool filled = false;
     size_t i = 0;
@@ -78,13 +85,11 @@ std::u16string formatWithValue(const std::u16string& format, int32_t value) {
             i += 2;
             continue;
         }
-        // %[-0]*[width]d|i
+        // %[-][width][l]s
         size_t j = i + 1;
         bool left = false;
-        bool zeros = false;
-        while (j < format.size() && (format[j] == u'-' || format[j] == u'0')) {
-            left = left || format[j] == u'-';
-            zeros = zeros || format[j] == u'0';
+        while (j < format.size() && format[j] == u'-') {
+            left = true;
             ++j;
         }
         size_t width = 0;
@@ -92,25 +97,24 @@ std::u16string formatWithValue(const std::u16string& format, int32_t value) {
             width = width * 10 + static_cast<size_t>(format[j] - u'0');
             ++j;
         }
-        if (filled || j >= format.size() || (format[j] != u'd' && format[j] != u'i')) {
+        if (j < format.size() && format[j] == u'l') {
+            ++j;
+        }
+        if (filled || j >= format.size() || format[j] != u's') {
             out += c;
             ++i;
             continue;
         }
-        std::string digits = std::to_string(value);
-        std::u16string text(digits.begin(), digits.end());
-        if (text.size() < width) {
-            size_t pad = width - text.size();
+        std::u16string shown = text;
+        if (shown.size() < width) {
+            size_t pad = width - shown.size();
             if (left) {
-                text.append(pad, u' ');
-            } else if (zeros) {
-                size_t sign = value < 0 ? 1 : 0;
-                text.insert(sign, pad, u'0');
+                shown.append(pad, u' ');
             } else {
-                text.insert(0, pad, u' ');
+                shown.insert(0, pad, u' ');
             }
         }
-        out += text;
+        out += shown;
         filled = true;
         i = j + 1;
     }

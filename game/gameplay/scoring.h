@@ -53,5 +53,8 @@ private:
 // takes value, %% becomes %, every other % stays as it is written. Nothing is read beyond the
 // one value the game gives, whatever the text holds.
 std::u16string formatWithValue(const std::u16string& format, int32_t value);
+// The same with one text: the first %s or %ls (with a - flag and a width) takes text, %%
+// becomes %, every other % stays as it is written.
+std::u16string formatWithText(const std::u16string& format, const std::u16string& text);
 
 } // namespace game

@@ -86,6 +86,20 @@ TEST(BonusMessage, FillsOnlyTheOneValue) {
     }
 }
 
+TEST(BonusMessage, FillsOnlyTheOneText) {
+    struct Case {
+        std::u16string format, text;
+    };
+    const Case cases[] = {
+        {u"Rolls: %s", u"Rolls: X 7"}, {u"Best: %ls!", u"Best: X 7!"}, {u"[%5s]", u"[  X 7]"},
+        {u"[%-5s]", u"[X 7  ]"},       {u"%s / %s", u"X 7 / %s"},      {u"%i %n %s", u"%i %n X 7"},
+        {u"50%% %", u"50% %"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::formatWithText(c.format, u"X 7"), c.text);
+    }
+}
+
 TEST(Boosters, JokersAndReshufflesNeverGoBelowZero) {
     testing_support::CounterMap counters;
     EXPECT_FALSE(game::hasJoker(counters));

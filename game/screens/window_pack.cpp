@@ -1,0 +1,188 @@
+#include "game/screens/window_pack.h"
+
+#include "engine/gui/label.h"
+#include "engine/gui/window_manager.h"
+#include "game/app/level_catalogue.h"
+#include "game/app/player_solitaire.h"
+#include "game/screens/screen_host.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+std::u16string decimal(int32_t value) {
+    std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
+}
+
+} // namespace
+
+// --- gPagesPack_Item -----------------------------------------------------------------------
+
+gPagesPack_Item::gPagesPack_Item(int32_t itemIndex, const gPackDescription& pack)
+    : sgTileItem(itemIndex, pugi::xml_node()), pack_(pack) {
+    loadGui(pack.guiLayout());
+    setSize(static_cast<int32_t>(pack.width()), static_cast<int32_t>(pack.height()));
+}
+
+void gPagesPack_Item::refreshFrom(sgScreenHost& host) {
+    gPlayer_Solitaire* player = host.currentPlayer();
+    const gPackRecord* record = player != nullptr ? player->findPack(pack_.name()) : nullptr;
+    int32_t total = record != nullptr ? packScore(*record) : 0;
+    scoreText_ = decimal(total) + u"/" + decimal(pack_.targetScore());
+    setLabel(3, scoreText_);
+    setItemEnabled(record != nullptr);
+}
+
+// --- gPages_Pack ---------------------------------------------------------------------------
+
+void gPages_Pack::rebuild(sgScreenHost& host) {
+    if (itemCount() == 0) {
+        const gLevelCatalogue& catalogue = host.catalogue();
+        for (int32_t i = 0; i < catalogue.packCount(); ++i) {
+            if (const gPackDescription* pack = catalogue.pack(i)) {
+                auto* item = new gPagesPack_Item(i, *pack);
+                // The tiles' labels are translated as every window's are.
+                item->translate([&host](const std::string& key) { return host.text(key); });
+                addItem(item);
+            }
+        }
+        recount();
+        if (window_.isAttached()) {
+            onAttach();
+        }
+    }
+    for (size_t i = 0; i < itemCount(); ++i) {
+        static_cast<gPagesPack_Item*>(item(i))->refreshFrom(host);
+    }
+}
+
+void gPages_Pack::render() {
+    renderItemsGrouped(itemGuis(*this));
+}
+
+void gPages_Pack::onItemClicked(TAM::G_PAGES_ITEM* clicked) {
+    window_.packClicked(*static_cast<gPagesPack_Item*>(clicked));
+}
+
+void gPages_Pack::onAttach() {
+    gPages::onAttach();
+}
+
+// --- SG_WINDOW_PACK ------------------------------------------------------------------------
+
+SG_WINDOW_PACK::SG_WINDOW_PACK(const pugi::xml_node& element, sgScreenHost& host)
+    : G_WINDOW(element), host_(host), pager_(new gPages_Pack(*this)) {
+    addBot(pager_);
+    pugi::xml_node settings = element.child("gPages");
+    pager_->load(settings);
+    pager_->setParent(&root());
+    pager_->setDelegate(this);
+    if (settings.attribute("pos_x") && settings.attribute("pos_y")) {
+        pager_->setPosition(settings.attribute("pos_x").as_float(),
+                            settings.attribute("pos_y").as_float());
+    }
+    gui().showButton(PREVIOUS);
+    gui().showButton(NEXT);
+    pager_->setDragEnabled(false);
+    pager_->rebuild(host_);
+}
+
+SG_WINDOW_PACK::~SG_WINDOW_PACK() = default;
+
+void SG_WINDOW_PACK::onShowBegin() {
+    gPlayer_Solitaire* player = host_.currentPlayer();
+    if (player == nullptr) {
+        return;
+    }
+    bool hard = player->difficulty() == kHard;
+    if (TAM::TC_GUI_OBJECT* easy = gui().find(TITLE_EASY)) {
+        easy->setVisible(!hard);
+    }
+    if (TAM::TC_GUI_OBJECT* hardTitle = gui().find(TITLE_HARD)) {
+        hardTitle->setVisible(hard);
+    }
+    pager_->rebuild(host_);
+    goBack_ = false;
+    host_.tutorialStart(1);
+    updateArrows();
+}
+
+void SG_WINDOW_PACK::onHidden() {
+    if (goBack_) {
+        host_.showTitle();
+    }
+}
+
+void SG_WINDOW_PACK::updateArrows() {
+    // While the tutorial shows the pack list, the pages stay where they are.
+    bool tutorial = host_.tutorialCurrentIndex() == 1;
+    if (pager_->hasNextPage() && !tutorial) {
+        gui().showButton(NEXT);
+    } else {
+        gui().hideButton(NEXT);
+    }
+    if (pager_->hasPreviousPage() && !tutorial) {
+        gui().showButton(PREVIOUS);
+    } else {
+        gui().hideButton(PREVIOUS);
+    }
+}
+
+void SG_WINDOW_PACK::onPageChanged(int32_t) {
+    updateArrows();
+}
+
+void SG_WINDOW_PACK::onCommand(int32_t id) {
+    switch (id) {
+    case PREVIOUS:
+        pager_->previousPage();
+        break;
+    case NEXT:
+        pager_->nextPage();
+        break;
+    case BACK:
+        host_.tutorialStop();
+        goBack_ = true;
+        hide(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void SG_WINDOW_PACK::packClicked(gPagesPack_Item& item) {
+    gLevelCatalogue& catalogue = host_.catalogue();
+    catalogue.selectPack(item.pack().index());
+    host_.playSound("btnclick");
+    gPlayer_Solitaire* player = host_.currentPlayer();
+    if (player == nullptr || player->findPack(item.pack().name()) == nullptr) {
+        return;
+    }
+    host_.tutorialCompleteStep();
+    TAM::gWindowManager& windows = host_.windows();
+    if (TAM::G_WINDOW* black = windows.find("window_black_screen")) {
+        black->setCallback(TAM::WINDOW_ON_SHOWN, this, &SG_WINDOW_PACK::blackScreenShown);
+        windows.show("window_black_screen", false);
+    } else {
+        blackScreenShown(this); // no cover in the data: straight to the level list
+    }
+    hide(false);
+}
+
+void SG_WINDOW_PACK::blackScreenShown(void* self) {
+    auto* window = static_cast<SG_WINDOW_PACK*>(self);
+    TAM::gWindowManager& windows = window->host_.windows();
+    // Once only: the cover may be shown again for other reasons.
+    if (TAM::G_WINDOW* black = windows.find("window_black_screen")) {
+        black->setCallback(TAM::WINDOW_ON_SHOWN, nullptr, nullptr);
+    }
+    windows.detach("levels");
+    windows.show("levels", false);
+    windows.hide("window_black_screen", false);
+    windows.hide("window_background", false);
+}
+
+} // namespace game

@@ -1,0 +1,278 @@
+#include "game/screens/window_title.h"
+
+#include "engine/graphics/font.h"
+#include "engine/gui/button.h"
+#include "engine/gui/dialogs.h"
+#include "engine/gui/label.h"
+#include "engine/gui/window_manager.h"
+#include "engine/resources/string_table.h"
+#include "game/app/player_solitaire.h"
+#include "game/screens/screen_host.h"
+#include "game/screens/screen_text.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace game {
+
+namespace {
+
+constexpr const char* kNameEntry = "player_enter_name";
+// Long enough for a name, short enough for the greeting and the player list.
+constexpr int32_t kNameLength = 15;
+
+std::u16string localized(const std::string& key) {
+    gScreenHost* host = screenHost();
+    if (host == nullptr || host->strings() == nullptr) {
+        return std::u16string(key.begin(), key.end());
+    }
+    return host->strings()->wideText(key);
+}
+
+void runOwnFlow(TAM::G_WINDOW& window, int32_t id) {
+    if (const gFlowRow* row = findFlow(window.name(), id)) {
+        std::vector<gFlowStep> pending;
+        runFlow(window, *row, pending);
+    }
+}
+
+} // namespace
+
+// -- title ----------------------------------------------------------------------------------
+
+void SG_WINDOW_TITLE::onCommand(int32_t id) {
+    switch (id) {
+    case PLAY:
+        openWithPlayer("mode_select", true);
+        break;
+    case OPTIONS:
+        openWithPlayer("options", false);
+        break;
+    case SHOP:
+        openWithPlayer("shop", false);
+        break;
+    default:
+        runOwnFlow(*this, id);
+        break;
+    }
+}
+
+void SG_WINDOW_TITLE::onHide() {
+    if (TAM::gWindowManager* windows = owner()) {
+        windows->hide("title_top", false);
+        windows->hide("title_logo", false);
+    }
+}
+
+void SG_WINDOW_TITLE::openWithPlayer(const std::string& screen, bool hideTitle) {
+    gScreenHost* host = screenHost();
+    TAM::gWindowManager* windows = owner();
+    if (host == nullptr || windows == nullptr) {
+        return;
+    }
+    if (host->currentPlayer() != nullptr) {
+        if (hideTitle) {
+            hide(false);
+        }
+        windows->show(screen, false);
+        return;
+    }
+    auto* entry = dynamic_cast<TAM::G_WINDOW_EDITBOX*>(windows->find(kNameEntry));
+    if (entry == nullptr) {
+        return;
+    }
+    pendingScreen_ = screen;
+    hideAfterName_ = hideTitle;
+    entry->setValidator(&nameIsFree, this);
+    entry->setResultCallback(&nameEntered, this);
+    entry->setMaxLength(kNameLength);
+    windows->show(kNameEntry, false);
+}
+
+bool SG_WINDOW_TITLE::nameIsFree(void*, const std::u16string& name) {
+    gScreenHost* host = screenHost();
+    return host != nullptr && !name.empty() && !host->playerExists(name);
+}
+
+void SG_WINDOW_TITLE::nameEntered(void* context, bool ok, const std::u16string& name) {
+    auto* title = static_cast<SG_WINDOW_TITLE*>(context);
+    std::string screen;
+    screen.swap(title->pendingScreen_);
+    gScreenHost* host = screenHost();
+    if (!ok || host == nullptr || screen.empty()) {
+        return;
+    }
+    gPlayer_Solitaire* player = host->createPlayer(name);
+    if (player == nullptr) {
+        return;
+    }
+    host->setCurrentPlayer(player);
+    host->savePlayers();
+    host->saveSettings();
+    if (TAM::gWindowManager* windows = title->owner()) {
+        windows->show(screen, false);
+    }
+    if (title->hideAfterName_) {
+        title->hide(false);
+    }
+}
+
+// -- greeting -------------------------------------------------------------------------------
+
+SG_WINDOW_TITLE_TOP::SG_WINDOW_TITLE_TOP(const pugi::xml_node& element) : G_WINDOW(element) {
+    pugi::xml_node settings = element.child("SETTINGS");
+    bigFontName_ = settings.attribute("font_big").value();
+    shiftX_ = settings.attribute("shift_x").as_int(0);
+    shiftY_ = settings.attribute("shift_y").as_int(0);
+    if (pugi::xml_attribute color = settings.attribute("color")) {
+        hasColor_ = true;
+        color_ = static_cast<uint32_t>(std::strtoul(color.value(), nullptr, 16));
+    }
+}
+
+void SG_WINDOW_TITLE_TOP::render() {
+    G_WINDOW::render();
+    if (bigFont_ == nullptr) {
+        return;
+    }
+    TAM::TS_TRANSFORM3 world = root().world();
+    bigFont_->setAlignment(TAM::HS_MID);
+    if (hasColor_) {
+        bigFont_->setColor(TAM::TS_COLOR(color_));
+    }
+    bigFont_->drawWideText(std::trunc(world.position.x + static_cast<float>(shiftX_)),
+                           std::trunc(world.position.y + static_cast<float>(shiftY_)),
+                           greetingText());
+}
+
+int32_t SG_WINDOW_TITLE_TOP::keyUp(int32_t key) {
+    G_WINDOW::keyUp(key);
+    return 0;
+}
+
+int32_t SG_WINDOW_TITLE_TOP::mouseMove() {
+    G_WINDOW::mouseMove();
+    return 0;
+}
+
+void SG_WINDOW_TITLE_TOP::refresh() {
+    gScreenHost* host = screenHost();
+    gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+    if (player == nullptr) {
+        greeting_ = localized("label_hello_player");
+        playerName_.clear();
+    } else {
+        greeting_ = localized("label_hello_player_with_name");
+        playerName_ = player->name();
+    }
+}
+
+void SG_WINDOW_TITLE_TOP::onAttach() {
+    gScreenHost* host = screenHost();
+    TAM::gFontList* fonts = host != nullptr ? host->fonts() : nullptr;
+    bigFont_ = fonts != nullptr && !bigFontName_.empty() ? fonts->findFont(bigFontName_) : nullptr;
+}
+
+void SG_WINDOW_TITLE_TOP::onCommand(int32_t id) {
+    runOwnFlow(*this, id);
+}
+
+std::u16string SG_WINDOW_TITLE_TOP::greetingText() const {
+    return formatWithText(greeting_, playerName_);
+}
+
+// -- mode selection -------------------------------------------------------------------------
+
+void SG_WINDOW_GAME_MODE::onShowBegin() {
+    gScreenHost* host = screenHost();
+    gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+    if (player == nullptr) {
+        return;
+    }
+    fillCounter(EASY_COUNTER, easyFormat_, easyCaptured_, player->packScoreSum(kEasy));
+    fillCounter(HARD_COUNTER, hardFormat_, hardCaptured_, player->packScoreSum(kHard));
+    host->tutorialScreenReady(name(), 0);
+}
+
+void SG_WINDOW_GAME_MODE::fillCounter(int32_t id, std::u16string& format, bool& captured,
+                                      int32_t value) {
+    TAM::TC_GUI_OBJECT* widget = gui().find(id);
+    if (widget == nullptr || widget->type != TAM::GUI_TYPE_WLABEL) {
+        return;
+    }
+    auto* label = static_cast<TAM::TC_GUI_WLABEL*>(widget);
+    if (!captured) {
+        format = label->text();
+        captured = true;
+    }
+    label->setText(formatWithNumber(format, value));
+}
+
+void SG_WINDOW_GAME_MODE::onHideBegin() {
+    gScreenHost* host = screenHost();
+    if (goBack_) {
+        if (host != nullptr) {
+            host->showTitle();
+            host->tutorialResetStep();
+        }
+    } else if (owner() != nullptr) {
+        owner()->show("packs", false);
+    }
+}
+
+void SG_WINDOW_GAME_MODE::onCommand(int32_t id) {
+    gScreenHost* host = screenHost();
+    gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+    switch (id) {
+    case BACK:
+        goBack_ = true;
+        hide(false);
+        break;
+    case EASY:
+        if (host != nullptr) {
+            host->tutorialStepDone();
+        }
+        if (player != nullptr) {
+            player->setDifficulty(kEasy);
+        }
+        goBack_ = false;
+        hide(false);
+        break;
+    case HARD:
+        if (player != nullptr && player->hardModeUnlocked()) {
+            player->setDifficulty(kHard);
+            goBack_ = false;
+            hide(false);
+        } else if (owner() != nullptr) {
+            if (TAM::G_WINDOW* lock = owner()->show(kLockWindow, false)) {
+                lock->setClickCallback(TAM::GUI_EVENT_UP, this, &lockClicked);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SG_WINDOW_GAME_MODE::lockClicked(void* context, int32_t) {
+    auto* mode = static_cast<SG_WINDOW_GAME_MODE*>(context);
+    if (mode->owner() != nullptr) {
+        mode->owner()->hide(kLockWindow, false);
+    }
+}
+
+void SG_WINDOW_GAME_MODE::tutorialStepStarted(int32_t stepId) {
+    if (stepId == 0) {
+        if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
+            hard->setDisabledState();
+        }
+    }
+}
+
+void SG_WINDOW_GAME_MODE::tutorialFinished() {
+    if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
+        hard->setNormalState();
+    }
+}
+
+} // namespace game
