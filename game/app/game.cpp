@@ -29,6 +29,7 @@
 #include "game/gameplay/signals.h"
 #include "game/screens/finish_panel.h"
 #include "game/screens/window_factory.h"
+#include "game/screens/window_level.h"
 #include "game/screens/window_level_score.h"
 
 #include <atomic>
@@ -617,6 +618,12 @@ void gGame::createScene() {
         environment.fonts = fontList();
         environment.sound = &gGame::clickSound;
         hud = makeHud(environment);
+        // The HUD's labels are keys of the string table, as the menus' are.
+        if (const TAM::gStringTable* table = strings()) {
+            for (TAM::G_WINDOW* window : hud->registered()) {
+                translateLabels(window->gui().root(), *table);
+            }
+        }
     }
     sgContext context;
     context.hub = eventHub();
@@ -785,7 +792,10 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
     if (file == nullptr) {
         return false;
     }
-    return startLevelFile(*pack, pack->folder() + " " + *file);
+    // A level file named as a bare file lives in the pack's folder; the shipped descriptions
+    // already give the whole resource name ("Pack01 level_01.xml").
+    std::string name = file->find(' ') == std::string::npos ? pack->folder() + " " + *file : *file;
+    return startLevelFile(*pack, name);
 }
 
 bool gGame::startLevelFile(const gPackDescription& pack, const std::string& levelFile) {
@@ -1145,7 +1155,7 @@ int32_t gGame::currentPackLevelCount() const {
 
 std::u16string gGame::currentPackName() const {
     const gPackDescription* pack = catalogue().currentPack();
-    return pack ? localText(pack->name()) : std::u16string();
+    return pack ? localText(packNameKey(*pack)) : std::u16string();
 }
 
 std::vector<int32_t>* gGame::currentLevelRecord() {

@@ -214,6 +214,8 @@ void sgGameplay::update() {
 
 void sgGameplay::setBackground(const std::string& file) {
     background_ = std::make_unique<TAM::G_SPRITE>(file);
+    // The picture comes from the repository now: a level shows its pack's alley at once.
+    background_->load();
     if (background_->transform != nullptr) {
         background_->transform->position.x = context_.screenWidth / 2.0f;
         background_->transform->position.y = context_.screenHeight / 2.0f;

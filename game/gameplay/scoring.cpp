@@ -70,55 +70,7 @@ std::u16string formatWithValue(const std::u16string& format, int32_t value) {
 }
 
 std::u16string formatWithText(const std::u16string& format, const std::u16string& text) {
-    std::u16string out;
-    bool filled = false;
-    size_t i = 0;
-    while (i < format.size()) {
-        char16_t c = format[i];
-        if (c != u'%') {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == u'%') {
-            out += u'%';
-            i += 2;
-            continue;
-        }
-        // %[-][width][l]s
-        size_t j = i + 1;
-        bool left = false;
-        while (j < format.size() && format[j] == u'-') {
-            left = true;
-            ++j;
-        }
-        size_t width = 0;
-        while (j < format.size() && format[j] >= u'0' && format[j] <= u'9' && width < 100) {
-            width = width * 10 + static_cast<size_t>(format[j] - u'0');
-            ++j;
-        }
-        if (j < format.size() && format[j] == u'l') {
-            ++j;
-        }
-        if (filled || j >= format.size() || format[j] != u's') {
-            out += c;
-            ++i;
-            continue;
-        }
-        std::u16string shown = text;
-        if (shown.size() < width) {
-            size_t pad = width - shown.size();
-            if (left) {
-                shown.append(pad, u' ');
-            } else {
-                shown.insert(0, pad, u' ');
-            }
-        }
-        out += shown;
-        filled = true;
-        i = j + 1;
-    }
-    return out;
+    return TAM::formatText(format, text);
 }
 
 } // namespace game

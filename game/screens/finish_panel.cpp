@@ -56,10 +56,15 @@ void SG_FINISH_PANEL::setLevelInfo(const std::u16string& first, const std::u16st
     setLabel(5, capped(formatWithValue(formatOf(5), level)));
     setLabel(6, capped(formatWithText(formatOf(6), first)));
     setLabel(7, capped(formatWithText(formatOf(7), second)));
+    filled_ = true;
 }
 
 void SG_FINISH_PANEL::onShowBegin() {
     closedBy_ = 0;
+    // Shown without a record: the level number still, no marks, and never a bare format.
+    if (!filled_) {
+        setLevelInfo(std::u16string(), std::u16string());
+    }
     host_.levelCommand("level_block_input");
 }
 
@@ -71,6 +76,7 @@ void SG_FINISH_PANEL::onCommand(int32_t id) {
 }
 
 void SG_FINISH_PANEL::onHidden() {
+    filled_ = false;
     host_.levelCommand("level_unblock_input");
     switch (closedBy_) {
     case NEXT:

@@ -36,6 +36,8 @@ private:
     sgScreenHost& host_;
     sgWindowSettings settings_;
     int32_t closedBy_ = 0;
+    // setLevelInfo ran since the panel last closed.
+    bool filled_ = false;
     bool captured_[3] = {false, false, false};
     std::u16string formats_[3];
 };

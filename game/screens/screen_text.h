@@ -1,8 +1,8 @@
 #pragma once
-// Formats from data files filled with the one value the screen gives: the first conversion of
-// the expected kind (%s for a text, %d / %i / %u for a number, with optional flags and width)
-// takes the value, %% is a percent sign, and every other % sequence stays as text. A format
-// from a file can never read past the value it is given.
+// The screens' shorthands for formats from data files, filled with the one value a screen
+// gives through the game's one formatter (TAM::formatText): only a conversion of the value's
+// kind takes it, and every other % sequence stays as text, so a format from a file can never
+// read past the value it is given. The result is cut at the limit.
 #include <cstddef>
 #include <cstdint>
 #include <string>

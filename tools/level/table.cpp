@@ -14,7 +14,9 @@
 #include "game/gameplay/context.h"
 #include "game/gameplay/game_settings.h"
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/hud/hud.h"
 #include "game/gameplay/tutorial.h"
+#include "tools/level/driver.h"
 #include "tools/level/tool_host.h"
 
 #include <functional>
@@ -47,6 +49,15 @@ struct WindowTable::Parts {
 };
 
 namespace {
+
+// The HUD's click sounds: window sound players are plain functions.
+TC_SOUND_MANAGER* g_tableSounds = nullptr;
+
+void playHudSound(const std::string& name) {
+    if (g_tableSounds != nullptr && !name.empty()) {
+        g_tableSounds->playSound("sounds", name);
+    }
+}
 
 void addFolder(std::vector<std::string>& folders, const std::string& folder,
                const std::string& password = {}) {
@@ -198,13 +209,29 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     p.random = std::make_unique<TC_RANDOM>(seed);
     p.host = std::make_unique<ToolHost>(p.hub);
     p.host->setPlayer(std::move(player), 0);
+    p.host->loadStrings(defaultStringsFile());
 
     game::sgContext context;
     context.hub = &p.hub;
     context.random = p.random.get();
     context.clock = &p.clock;
     context.sounds = p.sounds.get();
-    p.gameplay = std::make_unique<game::sgGameplay>(context, *p.host, &p.sheet, p.settings);
+    // The game's HUD over the board; its buttons' events go straight to the scene.
+    g_tableSounds = p.sounds.get();
+    game::sgHudEnvironment hud;
+    hud.hub = &p.hub;
+    hud.fonts = &p.fonts;
+    hud.sound = playHudSound;
+    hud.command = [&p](const std::string& name) {
+        if (p.gameplay) {
+            p.gameplay->namedEvent(name);
+        }
+    };
+    ToolHost* host = p.host.get();
+    hud.translate = [host](const std::string& key) { return host->text(key); };
+    p.gameplay = std::make_unique<game::sgGameplay>(context, *p.host, &p.sheet, p.settings,
+                                                    game::makeHud(hud));
+    game::setHudValueSource(p.gameplay->hud(), &p.gameplay->values());
 
     // The match effect: a rising score text and sparks, sharing one emitter description.
     pugi::xml_node effect = p.settings.matchEffect();
@@ -290,6 +317,7 @@ void WindowTable::close() {
         p.tutorial->release();
     }
     p.gameplay.reset();
+    g_tableSounds = nullptr;
     p.host.reset();
     p.tutorial.reset();
     if (g_repository == nullptr) {

@@ -270,7 +270,8 @@ void sgHUD_LevelProgress::render() {
         float y = std::trunc(screen.y + dy);
         lastDrawn_.push_back({x, y, hasRoll ? rolls_[static_cast<size_t>(i)] : -1});
         if (hasRoll && withFont) {
-            scoreFont_.font->print(x, y, "%i", rolls_[static_cast<size_t>(i)]);
+            // The wide path centres a line on its point as the labels do.
+            scoreFont_.font->wprint(x, y, u"%i", rolls_[static_cast<size_t>(i)]);
         }
     }
     box->transform.position = own;

@@ -34,10 +34,15 @@ TEST(TextFormat, FillsOnlyTheGivenArgumentsOfTheirKind) {
         int64_t value;
         std::u16string expected;
     } withNumber[] = {
-        {u"%d pins", 7, u"7 pins"}, {u"%i", -12, u"-12"},           {u"%04d", -5, u"-005"},
-        {u"%-4d|", 3, u"3   |"},    {u"%s has %d", 3, u"%s has 3"}, // the number goes to its own
-                                                                    // kind only
-        {u"%d %d", 1, u"1 %d"},     {u"%lld", 5, u"%lld"},          {u"%f", 5, u"%f"},
+        {u"%d pins", 7, u"7 pins"},
+        {u"%i", -12, u"-12"},
+        {u"%04d", -5, u"-005"},
+        {u"%-4d|", 3, u"3   |"},
+        {u"%s has %d", 3, u"%s has 3"}, // the number goes to its own
+                                        // kind only
+        {u"%d %d", 1, u"1 %d"},
+        {u"%lld", 5, u"%lld"},
+        {u"%f", 5, u"%f"},
     };
     for (const NumberCase& c : withNumber) {
         EXPECT_EQ(formatText(c.format, c.value), c.expected);

@@ -55,7 +55,8 @@ TEST(ScreenTextTest, ANumberFormatFillsOnlyItsFirstIntegerConversion) {
 
 TEST(ScreenTextTest, TheResultStopsAtTheLimitAndAHugeWidthIsCut) {
     EXPECT_EQ(formatWithText(u"%s and more", u"abcdefgh", 5), u"abcde");
-    EXPECT_EQ(formatWithText(u"%99999999999s", u"x", 64).size(), 64u);
+    // A width no screen could show is no conversion: it stays as text.
+    EXPECT_EQ(formatWithText(u"%99999999999s", u"x", 64), u"%99999999999s");
 }
 
 } // namespace
