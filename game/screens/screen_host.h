@@ -55,6 +55,8 @@ public:
     virtual void tutorialStepDone() {}
     // The player left the screen: the step starts again next time.
     virtual void tutorialResetStep() {}
+    // When the running step has this type (the shop closed during its step), the next starts.
+    virtual void tutorialMoveOnFor(const std::string& type) { (void)type; }
 };
 
 // The host the screens talk to; null until one is installed.

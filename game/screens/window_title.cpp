@@ -288,6 +288,12 @@ void SG_WINDOW_GAME_MODE::tutorialStepStarted(int32_t stepId) {
     }
 }
 
+void SG_WINDOW_GAME_MODE::stepStarted(TC_TUTORIAL_STEP* step) {
+    if (step != nullptr) {
+        tutorialStepStarted(step->id());
+    }
+}
+
 void SG_WINDOW_GAME_MODE::tutorialFinished() {
     if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
         hard->setNormalState();

@@ -3,7 +3,9 @@
 // and recorded as in the game, with the game's HUD, score notices and finish panel; Next,
 // Restart and Back to levels all deal the level again. Escape closes.
 //
-//   pinfall-level play FILE [--seed MS]
+//   pinfall-level play FILE [--seed MS] [--tutorial]
+//
+// With --tutorial the player is new and the game's tutorial leads through the level.
 #include "engine/graphics/render.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/sdl/sdl_platform.h"
@@ -34,6 +36,7 @@ struct Play {
     std::string levelFile;
     uint32_t seed = 0;
     bool seeded = false;
+    bool tutorial = false;
     WindowTable table;
     bool opened = false;
     int32_t endedFrames = 0;
@@ -53,7 +56,7 @@ int32_t onInit(int32_t) {
         p.seed = platform::current().clock().milliseconds();
     }
     std::string error;
-    if (!p.table.open(p.levelFile, p.seed, error)) {
+    if (!p.table.open(p.levelFile, p.seed, error, p.tutorial)) {
         std::fprintf(stderr, "pinfall-level play: %s\n", error.c_str());
         return -1;
     }
@@ -144,6 +147,8 @@ bool parse(const Arguments& arguments, Play& p) {
             } catch (...) {
                 return false;
             }
+        } else if (arguments[i] == "--tutorial") {
+            p.tutorial = true;
         } else if (p.levelFile.empty() && !arguments[i].empty() && arguments[i][0] != '-') {
             p.levelFile = arguments[i];
         } else {
@@ -158,7 +163,7 @@ bool parse(const Arguments& arguments, Play& p) {
 int runPlay(const Arguments& arguments) {
     auto p = std::make_unique<Play>();
     if (!parse(arguments, *p)) {
-        std::cerr << "usage: pinfall-level play FILE [--seed MS]\n";
+        std::cerr << "usage: pinfall-level play FILE [--seed MS] [--tutorial]\n";
         return 2;
     }
     // The service makes the folder that holds Resources current; the level stays where the

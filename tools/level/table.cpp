@@ -7,6 +7,7 @@
 #include "engine/graphics/particles.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
+#include "engine/resources/string_table.h"
 #include "engine/service/timer.h"
 #include "game/app/player_solitaire.h"
 #include "game/gameplay/card_sheet.h"
@@ -17,6 +18,7 @@
 #include "game/screens/finish_panel.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/window_level_score.h"
+#include "game/gameplay/tutorial.h"
 #include "tools/level/driver.h"
 #include "tools/level/tool_host.h"
 
@@ -42,6 +44,8 @@ struct WindowTable::Parts {
     std::unique_ptr<game::sgGameplay> gameplay;
     // The game's score notice and finish panel over the table.
     std::unique_ptr<TAM::gWindowManager> menus;
+    gStringTable strings;
+    std::unique_ptr<game::TC_TUTORIAL> tutorial;
     TS_TEXTURE* sheetTexture = nullptr;
     TS_TEXTURE* sparkTexture = nullptr;
     std::unique_ptr<TC_QUAD> spark;
@@ -260,7 +264,31 @@ WindowTable::~WindowTable() {
     close();
 }
 
-bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string& error) {
+// The edition's tutorial with the English texts; the mode and pack screens' steps count as
+// done, so the first level's step starts when the board is shown.
+bool WindowTable::openTutorial(std::string& error) {
+    Parts& p = *parts_;
+    addFolder(p.folders, "data/en");
+    withXml("data/en strings.xml", [&](pugi::xml_node root) { p.strings.load(root.root()); });
+    p.tutorial = std::make_unique<game::TC_TUTORIAL>(p.hub);
+    p.tutorial->setStrings(&p.strings);
+    const std::string name = "data/share/main/other tutorial.xml";
+    if (!withXml(name, [&](pugi::xml_node root) { p.tutorial->load(root); })) {
+        error = "the tutorial \"" + name + "\" cannot be read";
+        return false;
+    }
+    p.tutorial->setPlayer(&p.host->player());
+    p.host->setTutorial(p.tutorial.get());
+    p.tutorial->prepare();
+    for (int32_t screen : {0, 1}) {
+        p.tutorial->start(screen);
+        p.tutorial->completeStep();
+    }
+    return true;
+}
+
+bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string& error,
+                       bool tutorial) {
     Parts& p = *parts_;
     if (g_repository == nullptr) {
         error = "no repository";
@@ -280,7 +308,7 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     auto player = std::make_unique<game::gPlayer_Solitaire>();
     withXml("data/share/main/other player.xml",
             [&](pugi::xml_node root) { player->readXml(root); });
-    player->setPassedTutorial(true);
+    player->setPassedTutorial(!tutorial);
     withXml("data/share/main/other cards_faces.xml",
             [&](pugi::xml_node root) { p.sheet.readFaces(root); });
     std::string faces = p.sheet.facesFile(player->counter(game::kPlayerFacesId));
@@ -346,6 +374,9 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     p.gameplay->setEffect("font", &p.textEffect);
     p.gameplay->setEffect("sprite", &p.sparkEffect);
 
+    if (tutorial && !openTutorial(error)) {
+        return false;
+    }
     if (!p.gameplay->loadLevel(levelFile)) {
         error = "cannot read the level " + levelFile;
         return false;
@@ -373,9 +404,15 @@ void WindowTable::draw() {
         parts_->gameplay->draw();
         parts_->menus->render();
     }
+    if (parts_->tutorial) {
+        parts_->tutorial->render();
+    }
 }
 
 void WindowTable::press(int32_t key) {
+    if (parts_->tutorial && parts_->tutorial->keyDown()) {
+        return;
+    }
     if (parts_->gameplay) {
         parts_->menus->keyDown(key);
         parts_->gameplay->press(key);
@@ -383,6 +420,9 @@ void WindowTable::press(int32_t key) {
 }
 
 void WindowTable::release(int32_t key) {
+    if (parts_->tutorial && parts_->tutorial->keyUp()) {
+        return;
+    }
     if (parts_->gameplay) {
         parts_->menus->keyUp(key);
         parts_->gameplay->release(key);
@@ -390,6 +430,9 @@ void WindowTable::release(int32_t key) {
 }
 
 void WindowTable::pointerMoved() {
+    if (parts_->tutorial && parts_->tutorial->mouseMove()) {
+        return;
+    }
     if (parts_->gameplay) {
         parts_->menus->mouseMove();
         parts_->gameplay->pointerMoved();
@@ -399,9 +442,13 @@ void WindowTable::pointerMoved() {
 void WindowTable::close() {
     Parts& p = *parts_;
     p.menus.reset();
+    if (p.tutorial) {
+        p.tutorial->release();
+    }
     p.gameplay.reset();
     g_tableSounds = nullptr;
     p.host.reset();
+    p.tutorial.reset();
     if (g_repository == nullptr) {
         return;
     }
@@ -427,6 +474,10 @@ void WindowTable::close() {
     }
     p.folders.clear();
     g_repository->purge();
+}
+
+game::TC_TUTORIAL* WindowTable::tutorial() {
+    return parts_->tutorial.get();
 }
 
 game::sgGameplay& WindowTable::gameplay() {
