@@ -15,10 +15,10 @@
 #include "game/gameplay/game_settings.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/hud/hud.h"
+#include "game/gameplay/tutorial.h"
 #include "game/screens/finish_panel.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/window_level_score.h"
-#include "game/gameplay/tutorial.h"
 #include "tools/level/driver.h"
 #include "tools/level/tool_host.h"
 
