@@ -126,8 +126,7 @@ int main(int argc, char** argv) {
     int32_t result = serviceCallbacks().onMain.invoke(0);
     platform::uninstall();
     if (!g.printed) {
-        std::fprintf(stderr, "bench_frames: the demo ended before the measurement (%d)\n",
-                     result);
+        std::fprintf(stderr, "bench_frames: the demo ended before the measurement (%d)\n", result);
         return 1;
     }
     return 0;

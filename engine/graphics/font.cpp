@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -12,8 +13,23 @@ namespace TAM {
 
 namespace {
 
+// No glyph, line or spacing of any real font comes near this many pixels; holding the values
+// of a description (and the spacing a layout sets) to it keeps every sum of them in range.
+constexpr int32_t kFontValueBound = 1 << 16;
+
 int32_t intAttribute(const pugi::xml_node& node, const char* name) {
-    return node.attribute(name).as_int(0);
+    return std::clamp(node.attribute(name).as_int(0), -kFontValueBound, kFontValueBound);
+}
+
+// Widths of long texts are summed wide and held to the range of the result.
+int32_t saturated(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, -INT32_MAX, INT32_MAX));
+}
+int32_t saturated(float value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp(value, -2147483520.0f, 2147483520.0f));
 }
 
 int32_t lineCount(std::string_view text) {
@@ -49,6 +65,14 @@ TC_FONT::TC_FONT(const pugi::xml_node& description, TS_TEXTURE* texture, int32_t
         font = font.child("font");
     }
     readDescription(font);
+}
+
+void TC_FONT::setLetterSpace(int32_t pixels) {
+    letterSpace_ = std::clamp(pixels, -kFontValueBound, kFontValueBound);
+}
+
+void TC_FONT::setLineSpace(int32_t pixels) {
+    lineSpace_ = std::clamp(pixels, -kFontValueBound, kFontValueBound);
 }
 
 void TC_FONT::readDescription(const pugi::xml_node& font) {
@@ -98,7 +122,7 @@ int32_t TC_FONT::advance(int32_t code) const {
 }
 
 int32_t TC_FONT::lineWidth(std::string_view text) const {
-    int32_t width = 0;
+    int64_t width = 0;
     for (char c : text) {
         if (c == '\n') {
             break;
@@ -109,7 +133,7 @@ int32_t TC_FONT::lineWidth(std::string_view text) const {
         }
         width += g->width + letterSpace_;
     }
-    return width;
+    return saturated(width);
 }
 
 int32_t TC_FONT::lineWidth(std::u16string_view text) const {
@@ -121,8 +145,8 @@ int32_t TC_FONT::lineWidth(std::u16string_view text) const {
         }
         const TS_GLYPH* g = findGlyph(codeOf(c));
         if (g != nullptr && g->xAdvance > 0) {
-            width = static_cast<int32_t>(static_cast<float>(width) +
-                                         static_cast<float>(letterSpace_ + g->xAdvance) * scaleX);
+            width = saturated(static_cast<float>(width) +
+                              static_cast<float>(letterSpace_ + g->xAdvance) * scaleX);
         }
     }
     return width;
@@ -145,7 +169,7 @@ int32_t TC_FONT::horizontalOffset(int32_t alignment, int32_t w, bool wide) const
 }
 
 int32_t TC_FONT::verticalOffset(int32_t alignment, int32_t lines, bool wide) const {
-    const int32_t block = lineHeight_ * lines;
+    const int32_t block = saturated(int64_t{lineHeight_} * lines);
     const auto negativeHalf = static_cast<int32_t>(static_cast<float>(block) * -0.5f);
     switch (alignment) {
     case 0:
@@ -194,8 +218,8 @@ template <typename Text> void TC_FONT::drawLines(float x, float y, Text text, bo
                 gx = std::trunc(gx);
             }
             gx += static_cast<float>(g->xOffset);
-            float gy = static_cast<float>((lineHeight_ + lineSpace_) * line) + dy + y +
-                       static_cast<float>(g->yOffset) * scaleY;
+            float gy = static_cast<float>(lineHeight_ + lineSpace_) * static_cast<float>(line) +
+                       dy + y + static_cast<float>(g->yOffset) * scaleY;
             quad_.drawRegion(gx, gy, g->left, g->top, g->right, g->bottom,
                              static_cast<float>(g->width), static_cast<float>(g->height));
         }

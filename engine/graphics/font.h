@@ -56,8 +56,9 @@ public:
     // this call only.
     void drawAttached(const TS_TRANSFORM3& transform, int32_t alignment, std::u16string_view text);
 
-    void setLetterSpace(int32_t pixels) { letterSpace_ = pixels; }
-    void setLineSpace(int32_t pixels) { lineSpace_ = pixels; }
+    // Both held to +-65536 pixels.
+    void setLetterSpace(int32_t pixels);
+    void setLineSpace(int32_t pixels);
     void setAlignment(int32_t code) { alignment_ = code; }
     void setColor(TS_COLOR color);
     void setScale(float x, float y);

@@ -2,6 +2,7 @@
 
 #include "engine/platform/png_image.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -72,19 +73,24 @@ TC_RENDER::TC_RENDER()
 TC_RENDER::~TC_RENDER() {
     std::lock_guard lock(textureLock_);
     for (TS_TEXTURE* texture : textures_) {
-        if (device_ && texture->platformTexture != 0) {
+        if (device_ && texture->platformTexture != 0 && !texture->onPage()) {
             device_->releaseTexture(texture->platformTexture);
         }
         delete texture;
     }
     textures_.clear();
     for (TS_TEXTURE* texture : pendingReleases_) {
-        if (device_ && texture->platformTexture != 0) {
+        if (device_ && texture->platformTexture != 0 && !texture->onPage()) {
             device_->releaseTexture(texture->platformTexture);
         }
         delete texture;
     }
     pendingReleases_.clear();
+    for (platform::TextureId page : pages_) {
+        if (device_ && page != 0) {
+            device_->releaseTexture(page);
+        }
+    }
 }
 
 int32_t TC_RENDER::init(platform::IWindow* window, float nearPlane, float farPlane) {
@@ -162,6 +168,7 @@ int32_t TC_RENDER::resetDevice() {
     device_->setBaseState();
     currentState_ = RS_BASE;
     currentTexture_ = nullptr;
+    batchTexture_ = 0;
     boundTexture_ = 0;
     batchKey_ = 0;
     batchWrap_ = 0;
@@ -258,15 +265,12 @@ TS_TEXTURE* TC_RENDER::adopt(int32_t w, int32_t h, std::vector<uint32_t> pixels)
     texture->width = w;
     texture->height = h;
     if (onMainThread()) {
-        texture->platformTexture = device_->createTexture(w, h);
+        std::lock_guard lock(textureLock_);
+        uploadNow(texture, pixels);
         if (texture->platformTexture == 0) {
             delete texture;
             return nullptr;
         }
-        if (!pixels.empty()) {
-            device_->uploadTexture(texture->platformTexture, w, h, pixels.data());
-        }
-        std::lock_guard lock(textureLock_);
         textures_.insert(texture);
         return texture;
     }
@@ -338,6 +342,12 @@ int32_t TC_RENDER::fillTexture(TS_TEXTURE* texture, const uint32_t* pixels) {
             return 1;
         }
     }
+    if (texture->onPage()) {
+        texture->pixels.assign(pixels,
+                               pixels + static_cast<size_t>(texture->width) * texture->height);
+        uploadToPage(*texture);
+        return 1;
+    }
     return device_->uploadTexture(texture->platformTexture, texture->width, texture->height, pixels)
                ? 1
                : -1;
@@ -366,12 +376,15 @@ int32_t TC_RENDER::releaseTexture(TS_TEXTURE* texture) {
 }
 
 void TC_RENDER::destroyTexture(TS_TEXTURE* texture) {
+    // A pending batch may still use it (or, on a page, the place a later texture will take).
+    flushIfDrawing(texture->platformTexture);
     if (texture == currentTexture_) {
-        // A pending batch may still use it.
-        flush();
         currentTexture_ = nullptr;
     }
-    if (texture->platformTexture != 0 && device_) {
+    if (texture->onPage()) {
+        // The place is free for later textures; an emptied page stays for them too.
+        atlas_.free(texture->region);
+    } else if (texture->platformTexture != 0 && device_) {
         if (boundTexture_ == texture->platformTexture) {
             boundTexture_ = 0;
         }
@@ -390,7 +403,99 @@ size_t TC_RENDER::textureCount() const {
     return textures_.size();
 }
 
+void TC_RENDER::flushIfDrawing(platform::TextureId id) {
+    if (id != 0 && id == batchTexture_ && batchVertexCount_ > 0) {
+        flush();
+    }
+}
+
+platform::TextureId TC_RENDER::atlasPage(int32_t i) const {
+    return i >= 0 && i < static_cast<int32_t>(pages_.size()) ? pages_[static_cast<size_t>(i)] : 0;
+}
+
+bool TC_RENDER::fitsPage(const TS_TEXTURE& texture) const {
+    const int32_t most = kAtlasPageSize - 2 * kAtlasBorder;
+    return atlasOn_ && !texture.ownTexture && texture.width <= most && texture.height <= most &&
+           static_cast<int64_t>(texture.width) * texture.height <= kAtlasMaxTexels;
+}
+
+bool TC_RENDER::placeOnPage(TS_TEXTURE* texture) {
+    TS_ATLAS_REGION region =
+        atlas_.allocate(texture->width + 2 * kAtlasBorder, texture->height + 2 * kAtlasBorder);
+    if (!region.valid()) {
+        return false;
+    }
+    while (static_cast<int32_t>(pages_.size()) <= region.page) {
+        pages_.push_back(device_->createTexture(kAtlasPageSize, kAtlasPageSize));
+    }
+    platform::TextureId page = pages_[static_cast<size_t>(region.page)];
+    if (page == 0) {
+        atlas_.free(region);
+        return false;
+    }
+    texture->region = region;
+    texture->platformTexture = page;
+    const auto size = static_cast<float>(kAtlasPageSize);
+    texture->uScale = static_cast<float>(texture->width) / size;
+    texture->vScale = static_cast<float>(texture->height) / size;
+    texture->uOffset = static_cast<float>(region.x + kAtlasBorder) / size;
+    texture->vOffset = static_cast<float>(region.y + kAtlasBorder) / size;
+    return true;
+}
+
+void TC_RENDER::uploadToPage(const TS_TEXTURE& texture) {
+    // The picture with its edge texels repeated outwards over the border.
+    const int32_t w = texture.width;
+    const int32_t h = texture.height;
+    const int32_t pw = w + 2 * kAtlasBorder;
+    const int32_t ph = h + 2 * kAtlasBorder;
+    std::vector<uint32_t> padded(static_cast<size_t>(pw) * ph);
+    for (int32_t y = 0; y < ph; ++y) {
+        const int32_t sy = std::clamp(y - kAtlasBorder, 0, h - 1);
+        const uint32_t* row = texture.pixels.data() + static_cast<size_t>(sy) * w;
+        uint32_t* out = padded.data() + static_cast<size_t>(y) * pw;
+        for (int32_t x = 0; x < pw; ++x) {
+            out[x] = row[std::clamp(x - kAtlasBorder, 0, w - 1)];
+        }
+    }
+    device_->uploadTextureRegion(texture.platformTexture, texture.region.x, texture.region.y, pw,
+                                 ph, padded.data());
+}
+
+bool TC_RENDER::moveOffPage(TS_TEXTURE* texture) {
+    platform::TextureId own = device_->createTexture(texture->width, texture->height);
+    if (own == 0) {
+        return false;
+    }
+    device_->uploadTexture(own, texture->width, texture->height, texture->pixels.data());
+    // Vertices already in the batch point into the old place: they are drawn before it is free.
+    flushIfDrawing(texture->platformTexture);
+    atlas_.free(texture->region);
+    // A worker may look at the handle (to fill it) while it changes.
+    std::lock_guard lock(textureLock_);
+    texture->region = {};
+    texture->platformTexture = own;
+    texture->ownTexture = true;
+    texture->uScale = texture->vScale = 1.0f;
+    texture->uOffset = texture->vOffset = 0.0f;
+    std::vector<uint32_t>().swap(texture->pixels);
+    return true;
+}
+
 void TC_RENDER::uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixels) {
+    if (texture->platformTexture == 0 && fitsPage(*texture) && placeOnPage(texture)) {
+        texture->pixels = pixels;
+        texture->pixels.resize(static_cast<size_t>(texture->width) * texture->height, 0u);
+        uploadToPage(*texture);
+        return;
+    }
+    if (texture->onPage()) {
+        if (!pixels.empty()) {
+            texture->pixels = pixels;
+            uploadToPage(*texture);
+        }
+        return;
+    }
     if (texture->platformTexture == 0) {
         texture->platformTexture = device_->createTexture(texture->width, texture->height);
     }
@@ -428,15 +533,7 @@ void TC_RENDER::uploadPendingFor(TS_TEXTURE* texture) {
 
 // -- batching ---------------------------------------------------------------------------------
 
-void TC_RENDER::bind(TS_TEXTURE* texture) {
-    platform::TextureId id = 0;
-    if (texture != nullptr) {
-        if (texture->platformTexture == 0) {
-            // Made off the main thread this frame: it is needed now, so it is uploaded now.
-            uploadPendingFor(texture);
-        }
-        id = texture->platformTexture;
-    }
+void TC_RENDER::bind(platform::TextureId id) {
     if (id != boundTexture_) {
         device_->bindTexture(id);
         boundTexture_ = id;
@@ -545,20 +642,199 @@ void sequentialIndices(uint16_t* out, int32_t count, int32_t first) {
     }
 }
 
-// The axes (1 u, 2 v) on which the coordinates leave 0..1: only there does clamping or
-// repeating change what is drawn. (At the very border a linear filter may blend half a texel
-// either way; sheets keep their pictures off the border for that reason.)
-inline uint32_t wrapNeeded(const TS_VERTEX* vertices, int32_t count) {
+// The axes (1 u, 2 v) on which clamping or repeating changes what is drawn: those on which the
+// coordinates reach past lo .. 1 - lo. A filter that blends neighbours (linear, anisotropic)
+// reaches half a texel further than the coordinate, so there lo is half a texel: a picture drawn
+// to the very border of its texture needs its wrap mode.
+inline uint32_t wrapNeeded(const TS_VERTEX* vertices, int32_t count, float loU, float loV) {
+    const float hiU = 1.0f - loU;
+    const float hiV = 1.0f - loV;
     bool u = false;
     bool v = false;
     for (int32_t i = 0; i < count; ++i) {
-        u |= vertices[i].u < 0.0f || vertices[i].u > 1.0f;
-        v |= vertices[i].v < 0.0f || vertices[i].v > 1.0f;
+        u |= vertices[i].u < loU || vertices[i].u > hiU;
+        v |= vertices[i].v < loV || vertices[i].v > hiV;
     }
     return (u ? 1u : 0u) | (v ? 2u : 0u);
 }
 
+uint32_t wrapNeededFor(const TS_VERTEX* vertices, int32_t count, const TS_TEXTURE& texture,
+                       platform::Filter filter) {
+    float loU = 0.0f;
+    float loV = 0.0f;
+    if (filter != platform::Filter::Nearest) {
+        loU = texture.width > 0 ? 0.5f / static_cast<float>(texture.width) : 0.5f;
+        loV = texture.height > 0 ? 0.5f / static_cast<float>(texture.height) : 0.5f;
+    }
+    return wrapNeeded(vertices, count, loU, loV);
+}
+
 } // namespace
+
+bool TC_RENDER::pageServes(const TS_TEXTURE& texture, const TS_VERTEX* vertices, int32_t count,
+                           uint32_t state) const {
+    // On a page, clamping holds as far as the border reaches (a filter reads half a texel past
+    // the coordinate); repeating cannot happen at all, so coordinates must stay in one tile.
+    if (primitiveOf(state) == platform::Primitive::PointSprites) {
+        return false; // a point sprite samples the whole device texture
+    }
+    const uint32_t repeat = (state & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
+    const float reach = static_cast<float>(kAtlasBorder) - 1.0f;
+    const float uLo = (repeat & 1) != 0 ? 0.0f : -reach / static_cast<float>(texture.width);
+    const float vLo = (repeat & 2) != 0 ? 0.0f : -reach / static_cast<float>(texture.height);
+    for (int32_t i = 0; i < count; ++i) {
+        const float u = vertices[i].u;
+        const float v = vertices[i].v;
+        if (u < uLo || u > 1.0f - uLo || v < vLo || v > 1.0f - vLo) {
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
+// A quad (four corners, two triangles 0 1 2 and 0 2 3) that is a parallelogram both on the
+// picture and in texture space with edges along u and v, of one colour and one normal: drawn
+// repeated, it can be cut at whole texture coordinates into tiles that each stay in one copy.
+struct TiledQuad {
+    double u0 = 0, v0 = 0;                     // coordinates at the first corner
+    double px[3] = {}, pa[3] = {}, pb[3] = {}; // position = px + (u - u0) pa + (v - v0) pb
+    float uMin = 0, uMax = 0, vMin = 0, vMax = 0;
+};
+
+bool asTiledQuad(const TS_VERTEX* q, TiledQuad& out) {
+    const float eps = 1e-4f;
+    for (int i = 1; i < 4; ++i) {
+        if (q[i].color != q[0].color || q[i].nx != q[0].nx || q[i].ny != q[0].ny ||
+            q[i].nz != q[0].nz) {
+            return false;
+        }
+    }
+    const double du1 = q[1].u - q[0].u, dv1 = q[1].v - q[0].v;
+    const double du3 = q[3].u - q[0].u, dv3 = q[3].v - q[0].v;
+    if (std::fabs(q[2].u - (q[1].u + q[3].u - q[0].u)) > eps ||
+        std::fabs(q[2].v - (q[1].v + q[3].v - q[0].v)) > eps) {
+        return false;
+    }
+    const float* p[4] = {&q[0].x, &q[1].x, &q[2].x, &q[3].x};
+    for (int c = 0; c < 3; ++c) {
+        if (std::fabs(p[2][c] - (p[1][c] + p[3][c] - p[0][c])) > 1e-3f) {
+            return false;
+        }
+    }
+    const bool alongAxes = (std::fabs(du1) < eps || std::fabs(dv1) < eps) &&
+                           (std::fabs(du3) < eps || std::fabs(dv3) < eps);
+    const double det = du1 * dv3 - dv1 * du3;
+    if (!alongAxes || std::fabs(det) < 1e-9) {
+        return false;
+    }
+    out.u0 = q[0].u;
+    out.v0 = q[0].v;
+    for (int c = 0; c < 3; ++c) {
+        const double e1 = p[1][c] - p[0][c];
+        const double e3 = p[3][c] - p[0][c];
+        out.px[c] = p[0][c];
+        out.pa[c] = (e1 * dv3 - e3 * dv1) / det;
+        out.pb[c] = (e3 * du1 - e1 * du3) / det;
+    }
+    out.uMin = std::min({q[0].u, q[1].u, q[2].u, q[3].u});
+    out.uMax = std::max({q[0].u, q[1].u, q[2].u, q[3].u});
+    out.vMin = std::min({q[0].v, q[1].v, q[2].v, q[3].v});
+    out.vMax = std::max({q[0].v, q[1].v, q[2].v, q[3].v});
+    return true;
+}
+
+// The pieces [from, to] falls into: one per whole tile crossed when repeating, else one.
+std::vector<std::pair<float, float>> tileSpans(float from, float to, bool repeat) {
+    std::vector<std::pair<float, float>> spans;
+    if (!std::isfinite(from) || !std::isfinite(to) || to - from > 4096.0f) {
+        return spans; // nothing a page can draw
+    }
+    if (!repeat || (from >= 0.0f && to <= 1.0f)) {
+        spans.emplace_back(from, to);
+        return spans;
+    }
+    for (float k = std::floor(from); k < to; k += 1.0f) {
+        const float a = std::max(from, k);
+        const float b = std::min(to, k + 1.0f);
+        if (b > a) {
+            spans.emplace_back(a, b);
+        }
+    }
+    return spans;
+}
+
+bool isQuad(int32_t vertexCount, const uint16_t* indices, int32_t indexCount) {
+    static constexpr uint16_t kQuad[6] = {0, 1, 2, 0, 2, 3};
+    return vertexCount == 4 && indexCount == 6 && std::equal(indices, indices + 6, kQuad);
+}
+
+} // namespace
+
+int32_t TC_RENDER::drawTiles(const TS_VERTEX* quad, TS_TEXTURE* texture, uint32_t state) {
+    // Each tile keeps the quad's positions exactly where the repeating sampler would have put
+    // that copy of the texture, and takes coordinates within the one copy on the page.
+    constexpr size_t kMostTiles = 4096;
+    TiledQuad tq;
+    if (!asTiledQuad(quad, tq)) {
+        return 0;
+    }
+    const uint32_t repeat = (state & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
+    const auto us = tileSpans(tq.uMin, tq.uMax, (repeat & 1) != 0);
+    const auto vs = tileSpans(tq.vMin, tq.vMax, (repeat & 2) != 0);
+    if (us.empty() || vs.empty() || us.size() * vs.size() > kMostTiles) {
+        return 0;
+    }
+    std::vector<TS_VERTEX> tiles;
+    tiles.reserve(us.size() * vs.size() * 4);
+    auto corner = [&](float u, float v, float tileU, float tileV) {
+        TS_VERTEX out = quad[0];
+        const double du = u - tq.u0;
+        const double dv = v - tq.v0;
+        out.x = static_cast<float>(tq.px[0] + du * tq.pa[0] + dv * tq.pb[0]);
+        out.y = static_cast<float>(tq.px[1] + du * tq.pa[1] + dv * tq.pb[1]);
+        out.z = static_cast<float>(tq.px[2] + du * tq.pa[2] + dv * tq.pb[2]);
+        out.u = u - tileU;
+        out.v = v - tileV;
+        tiles.push_back(out);
+    };
+    for (const auto& [v0, v1] : vs) {
+        const float tileV = (repeat & 2) != 0 ? std::floor(v0) : 0.0f;
+        for (const auto& [u0, u1] : us) {
+            const float tileU = (repeat & 1) != 0 ? std::floor(u0) : 0.0f;
+            corner(u0, v0, tileU, tileV);
+            corner(u1, v0, tileU, tileV);
+            corner(u1, v1, tileU, tileV);
+            corner(u0, v1, tileU, tileV);
+        }
+    }
+    // Every tile must now lie in one copy (and a clamped axis within the border).
+    if (!pageServes(*texture, tiles.data(), static_cast<int32_t>(tiles.size()), state)) {
+        return 0;
+    }
+    constexpr int32_t kTilesPerCall = 1024;
+    std::vector<uint16_t> indices(static_cast<size_t>(kTilesPerCall) * 6);
+    for (int32_t t = 0; t < kTilesPerCall; ++t) {
+        const auto b = static_cast<uint16_t>(t * 4);
+        const uint16_t quadIndices[6] = {
+            b, static_cast<uint16_t>(b + 1), static_cast<uint16_t>(b + 2),
+            b, static_cast<uint16_t>(b + 2), static_cast<uint16_t>(b + 3)};
+        std::copy(quadIndices, quadIndices + 6, indices.begin() + t * 6);
+    }
+    const auto count = static_cast<int32_t>(tiles.size() / 4);
+    const int32_t drawsBefore = frameStats_.draws;
+    for (int32_t first = 0; first < count; first += kTilesPerCall) {
+        const int32_t n = std::min(kTilesPerCall, count - first);
+        if (draw(tiles.data() + static_cast<size_t>(first) * 4, texture, state, n * 4,
+                 indices.data(), n * 6) != 1) {
+            return -1;
+        }
+    }
+    // One call of the caller's.
+    frameStats_.draws = drawsBefore + 1;
+    return 1;
+}
 
 int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t state,
                         int32_t vertexCount, const uint16_t* indices, int32_t indexCount) {
@@ -569,8 +845,28 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
     const bool indexed = indexCount > 0;
     const bool textured = (state & RS_TEXTURED) != 0;
     TS_TEXTURE* drawn = textured ? texture : nullptr;
+    if (drawn != nullptr && drawn->platformTexture == 0) {
+        // Made off the main thread this frame: it is needed now, so it is uploaded now.
+        uploadPendingFor(drawn);
+    }
+    if (drawn != nullptr && drawn->onPage() && !pageServes(*drawn, vertices, vertexCount, state)) {
+        // Repeated past one copy: a quad is cut into tiles; any other shape, or a texture that
+        // cannot be tiled, moves to a texture of its own and is drawn as it was asked.
+        if (isQuad(vertexCount, indices, indexCount)) {
+            int32_t tiled = drawTiles(vertices, drawn, state);
+            if (tiled != 0) {
+                return tiled;
+            }
+        }
+        moveOffPage(drawn);
+    }
+    const bool onPage = drawn != nullptr && drawn->onPage();
+    const platform::TextureId drawnId = drawn != nullptr ? drawn->platformTexture : 0;
     const uint32_t key = drawingKey(state);
-    const uint32_t need = drawn != nullptr ? wrapNeeded(vertices, vertexCount) : 0u;
+    // On a page the sampler's wrap mode never matters: coordinates stay inside the place.
+    const uint32_t need = drawn != nullptr && !onPage
+                              ? wrapNeededFor(vertices, vertexCount, *drawn, filterOf(state))
+                              : 0u;
     const uint32_t want = (state & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
     // A batch is drawn whole, indexed or not: joining calls of the other kind takes indices
     // made up for the plain vertices (the batch's so far, or the new call's).
@@ -582,7 +878,7 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
             indicesAfter += batchVertexCount_;
         }
     }
-    const bool joins = batchVertexCount_ > 0 && key == batchKey_ && drawn == currentTexture_ &&
+    const bool joins = batchVertexCount_ > 0 && key == batchKey_ && drawnId == batchTexture_ &&
                        ((need & batchWrapNeed_) & (want ^ batchWrap_)) == 0 &&
                        batchVertexCount_ + vertexCount <= kBatchVertices &&
                        indicesAfter <= kBatchIndices;
@@ -590,8 +886,8 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
         flush();
         applyState(state);
         batchKey_ = key;
-        currentTexture_ = drawn;
-        bind(drawn);
+        batchTexture_ = drawnId;
+        bind(drawnId);
         batchWrap_ = want;
         batchWrapNeed_ = need;
         indicesAfter = indexCount;
@@ -601,6 +897,7 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
         batchWrap_ = (batchWrap_ & ~adopted) | (want & adopted);
         batchWrapNeed_ |= need;
     }
+    currentTexture_ = drawn;
     ++frameStats_.draws;
     const auto base = static_cast<uint16_t>(batchVertexCount_);
     if (indexed) {
@@ -627,6 +924,12 @@ int32_t TC_RENDER::draw(const TS_VERTEX* vertices, TS_TEXTURE* texture, uint32_t
         moveVertices(objectMatrix_.m, vertices, out, 4);
     } else {
         moveVertices(objectMatrix_.m, vertices, out, vertexCount);
+    }
+    if (onPage) {
+        for (int32_t i = 0; i < vertexCount; ++i) {
+            out[i].u = out[i].u * drawn->uScale + drawn->uOffset;
+            out[i].v = out[i].v * drawn->vScale + drawn->vOffset;
+        }
     }
     batchVertexCount_ += vertexCount;
     return 1;

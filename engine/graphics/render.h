@@ -33,6 +33,12 @@ class TC_RENDER : public ITextureFactory {
 public:
     static constexpr int32_t kBatchVertices = 8192;
     static constexpr int32_t kBatchIndices = (kBatchVertices - 2) * 3;
+    // Small textures share atlas pages of this size, each with a border of its edge texels
+    // copied outwards, so that filtering at its edges reads its own texels only.
+    static constexpr int32_t kAtlasPageSize = 2048;
+    static constexpr int32_t kAtlasBorder = 2;
+    // What counts as small: no more texels than 512 x 512.
+    static constexpr int32_t kAtlasMaxTexels = 512 * 512;
 
     TC_RENDER();
     ~TC_RENDER() override;
@@ -56,6 +62,12 @@ public:
     int32_t endFrame();
     // Presents wait for a vertical retrace unless switched off (benchmarks).
     void setVerticalSync(bool on);
+    // Whether textures made from now on may go onto the shared pages (on by default). Draws
+    // of textures on one page merge into one device draw; callers see no difference.
+    void setAtlas(bool on) { atlasOn_ = on; }
+    bool atlas() const { return atlasOn_; }
+    // The device texture of atlas page i, or 0.
+    platform::TextureId atlasPage(int32_t i) const;
 
     // Textures. Any thread may create, fill and release them; off the main thread the pixels
     // are uploaded by the main thread at its next beginFrame (the handle and its size exist at
@@ -121,7 +133,15 @@ private:
     void buildCameras();
     uint32_t drawingKey(uint32_t state) const;
     void applyState(uint32_t state);
-    void bind(TS_TEXTURE* texture);
+    void bind(platform::TextureId id);
+    bool fitsPage(const TS_TEXTURE& texture) const;
+    bool placeOnPage(TS_TEXTURE* texture);
+    void uploadToPage(const TS_TEXTURE& texture);
+    bool moveOffPage(TS_TEXTURE* texture);
+    void flushIfDrawing(platform::TextureId id);
+    bool pageServes(const TS_TEXTURE& texture, const TS_VERTEX* vertices, int32_t count,
+                    uint32_t state) const;
+    int32_t drawTiles(const TS_VERTEX* quad, TS_TEXTURE* texture, uint32_t state);
     TS_TEXTURE* adopt(int32_t width, int32_t height, std::vector<uint32_t> pixels);
     void uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixels);
     void destroyTexture(TS_TEXTURE* texture);
@@ -141,9 +161,14 @@ private:
     std::unordered_set<TS_TEXTURE*> textures_;
     std::vector<PendingUpload> pendingUploads_;
     std::vector<TS_TEXTURE*> pendingReleases_;
+    bool atlasOn_ = true;
+    TC_TEXTURE_ATLAS atlas_{kAtlasPageSize};
+    std::vector<platform::TextureId> pages_;
 
     uint32_t currentState_ = RS_BASE;
     TS_TEXTURE* currentTexture_ = nullptr;
+    // The device texture the batch draws from (an atlas page or a texture of its own).
+    platform::TextureId batchTexture_ = 0;
     platform::TextureId boundTexture_ = 0;
     TS_MATRIX objectMatrix_;
     TS_MATRIX cameras_[2];

@@ -114,11 +114,11 @@ void applyCommon(TC_GUI_OBJECT& w, const pugi::xml_node& e) {
     float x = 0.0f;
     float y = 0.0f;
     if (pugi::xml_node size = e.child("SIZE"); size && readPair(size.child_value(), x, y)) {
-        w.setSize(static_cast<int32_t>(x), static_cast<int32_t>(y));
+        w.setSize(gui_values::wholePixels(x), gui_values::wholePixels(y));
     }
     if (pugi::xml_node pos = e.child("POSITION"); pos && readPair(pos.child_value(), x, y)) {
-        w.setPosition(static_cast<float>(static_cast<int32_t>(x)),
-                      static_cast<float>(static_cast<int32_t>(y)), 0.0f);
+        w.setPosition(static_cast<float>(gui_values::wholePixels(x)),
+                      static_cast<float>(gui_values::wholePixels(y)), 0.0f);
     }
     for (pugi::xml_node child : e.child("CONTEXT").children()) {
         if (TC_GUI_OBJECT* nested = loadWidget(child)) {

@@ -116,8 +116,8 @@ void G_WINDOW::readBackground(const pugi::xml_node& element) {
     background_ = std::make_unique<G_SPRITE>(description.root());
     std::vector<float> size = gui_values::parseNumbers(node.attribute("SIZE").as_string());
     if (size.size() >= 2) {
-        background_->setSize(static_cast<float>(static_cast<int32_t>(size[0])),
-                             static_cast<float>(static_cast<int32_t>(size[1])));
+        background_->setSize(static_cast<float>(gui_values::wholePixels(size[0])),
+                             static_cast<float>(gui_values::wholePixels(size[1])));
     }
     backgroundColor_ = startColor_;
     background_->setColor(startColor_);

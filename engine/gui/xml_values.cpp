@@ -2,10 +2,20 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace TAM::gui_values {
+
+int32_t wholePixels(float value) {
+    constexpr float kBound = 1048576.0f;
+    if (std::isnan(value)) {
+        return 0;
+    }
+    return static_cast<int32_t>(std::clamp(value, -kBound, kBound));
+}
 
 float parseFloat(std::string_view text) {
     std::string copy(text);

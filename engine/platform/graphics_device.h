@@ -70,6 +70,9 @@ public:
     virtual TextureId createTexture(int width, int height) = 0;
     virtual bool uploadTexture(TextureId texture, int width, int height,
                                const uint32_t* pixels) = 0;
+    // Copies width x height pixels into the texture with their top-left corner at (x, y).
+    virtual bool uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
+                                     const uint32_t* pixels) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
     // Binds the texture; 0 makes the following draws untextured (vertex colour only).
     virtual void bindTexture(TextureId texture) = 0;

@@ -25,15 +25,23 @@ bool plausibleSize(const zip_stat_t& st) {
     return st.size / 1032 <= st.comp_size + 1;
 }
 
-zip_file_t* openEntry(zip_t* archive, zip_uint64_t index, const std::string& password) {
-    zip_file_t* file = nullptr;
-    if (!password.empty()) {
-        file = zip_fopen_index_encrypted(archive, index, 0, password.c_str());
+// libzip 1.7 keeps hold of the archive's source (and leaks what it built) when opening an
+// entry fails on its encryption or compression method, so what it cannot open is never asked
+// of it: an unknown method or a password-protected entry without a password.
+zip_file_t* openEntry(zip_t* archive, zip_uint64_t index, const zip_stat_t& st,
+                      const std::string& password) {
+    bool encrypted = (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+    if (encrypted && (st.encryption_method != ZIP_EM_TRAD_PKWARE || password.empty())) {
+        return nullptr;
     }
-    if (file == nullptr) {
-        file = zip_fopen_index(archive, index, 0);
+    if (!(st.valid & ZIP_STAT_COMP_METHOD) ||
+        !zip_compression_method_supported(static_cast<zip_int32_t>(st.comp_method), 0)) {
+        return nullptr;
     }
-    return file;
+    if (encrypted) {
+        return zip_fopen_index_encrypted(archive, index, 0, password.c_str());
+    }
+    return zip_fopen_index(archive, index, 0);
 }
 
 // Reads until libzip reports the end, which is where it checks the CRC and the size, into one
@@ -151,7 +159,7 @@ int32_t gZipArchive::readEntry(const std::string& name, const std::string& passw
         if (!plausibleSize(st)) {
             return -112;
         }
-        zip_file_t* file = openEntry(archive_, index, password);
+        zip_file_t* file = openEntry(archive_, index, st, password);
         if (file == nullptr) {
             return -1;
         }

@@ -39,10 +39,11 @@ public:
     std::vector<std::string> entryNames() const;
 
     // Reads the first entry called name into out: size bytes followed by one zero byte.
-    // A non-empty password is tried first, then no password. Results: 1; -1 no such entry or
-    // it cannot be opened; -109 fewer bytes than the entry's size; -112 a damaged entry (CRC or
-    // size mismatch, a failed decryption, a size the compressed bytes cannot produce or one
-    // past kMaxZipEntrySize).
+    // An encrypted entry is opened with the password (traditional PKWARE encryption only), any
+    // other without it. Results: 1; -1 no such entry or it cannot be opened (no password for
+    // an encrypted entry, a wrong one, an unknown encryption or compression method); -109 fewer
+    // bytes than the entry's size; -112 a damaged entry (CRC or size mismatch, a failed decryption,
+    // a size the compressed bytes cannot produce or one past kMaxZipEntrySize).
     int32_t readEntry(const std::string& name, const std::string& password,
                       std::vector<uint8_t>& out, uint32_t& size);
 

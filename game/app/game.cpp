@@ -145,6 +145,8 @@ bool createSingletons(gGameWiring wiring) {
     g_singletons.windows = std::make_unique<TAM::gWindowManager>(wiring.windowFactory);
     g_singletons.fonts = std::make_unique<TAM::gFontList>();
     g_singletons.game = std::make_unique<gGame>(std::move(wiring));
+    g_singletons.tutorial = std::make_unique<TC_TUTORIAL>(*g_singletons.hub);
+    g_singletons.game->setTutorial(g_singletons.tutorial.get());
     g_singletons.hub->addListener(g_singletons.game.get());
     setScreenHost(g_singletons.game.get());
     setPlayScreenHost(g_singletons.game.get());
@@ -175,6 +177,7 @@ void destroySingletons() {
     g_singletons.game.reset();
     g_singletons.catalogue.reset();
     g_singletons.hub.reset();
+    g_singletons.tutorial.reset();
     g_applicationState = 0;
 }
 
@@ -204,6 +207,9 @@ TAM::gFontList* fontList() {
 }
 gGame* theGame() {
     return g_singletons.game.get();
+}
+TC_TUTORIAL* gameTutorial() {
+    return g_singletons.tutorial.get();
 }
 gPlayer_Solitaire* currentPlayer() {
     return g_currentPlayer;
@@ -333,6 +339,17 @@ gPlayer_Solitaire* gGame::currentPlayer() const {
 
 bool gGame::playerExists(const std::u16string& name) const {
     return playerList() != nullptr && playerList()->find(name) != nullptr;
+}
+
+std::u16string gGame::takeTitleNotice() {
+    gPlayerList* players = playerList();
+    if (players == nullptr || players->pendingNoticeKey().empty()) {
+        return {};
+    }
+    std::u16string notice = localText(players->pendingNoticeKey());
+    notice += u"\n" + TAM::utf8ToUtf16(players->pendingNoticeFile());
+    players->clearPendingNotice();
+    return notice;
 }
 
 bool gGame::settingBool(const std::string& key) const {
@@ -554,11 +571,17 @@ bool gGame::load() {
         setCurrentPlayer(nullptr);
     }
 
-    // The tutorial comes with its own object; until it exists its file is only checked.
+    // The tutorial's labels are translated as it loads; its skip question is a menu window.
     std::string tutorialFile = stringOf(edition_, "tutorial");
-    if (!tutorialFile.empty() && repository->find(tutorialFile) != nullptr &&
-        !openChecked(tutorialFile, document)) {
-        return false;
+    if (TC_TUTORIAL* tutorial = gameTutorial()) {
+        tutorial->setStrings(stringTable());
+        tutorial->setWindows(&windows());
+        if (!tutorialFile.empty() && repository->find(tutorialFile) != nullptr) {
+            if (!openChecked(tutorialFile, document)) {
+                return false;
+            }
+            tutorial->load(document.document_element());
+        }
     }
 
     cursor_ = std::make_unique<TAM::G_SPRITE>();
@@ -574,6 +597,13 @@ bool gGame::load() {
     }
     for (TAM::G_WINDOW* window : windows().registered()) {
         window->setSoundPlayer(&gGame::clickSound);
+        // Windows that follow the tutorial (the mode screen) hear its steps.
+        auto* follower = dynamic_cast<TI_TUTORIAL_LISTENER*>(window);
+        auto* listener = dynamic_cast<TAM::gListener*>(window);
+        if (follower != nullptr && listener != nullptr) {
+            listenForTutorial(*listener, follower);
+            hub()->addListener(listener);
+        }
     }
     createScene();
     soundManager()->playGroup("music", 2.5f);
@@ -635,8 +665,12 @@ bool gGame::preloadWindows() {
 }
 
 void gGame::startScene() {
-    // The scene and the tutorial prepare themselves when they are made; the pack list is
-    // attached here so that its pages are ready before the first click on Play.
+    // The scene prepares itself when it is made; the tutorial's overlays load their pictures
+    // here, and the pack list is attached so that its pages are ready before the first click
+    // on Play.
+    if (TC_TUTORIAL* tutorial = gameTutorial()) {
+        tutorial->prepare();
+    }
     windows().attach("packs");
 }
 
@@ -685,6 +719,10 @@ void gGame::setCurrentPlayer(gPlayer_Solitaire* p) {
         p->loadFacesImage(cardLook_.facesFile(facesId));
         p->counters().setObserver(this, &gGame::onCounterChanged);
         observed_ = p;
+    }
+    // Also when p is none: the tutorial must not keep a player that may since be deleted.
+    if (TC_TUTORIAL* tutorial = gameTutorial()) {
+        tutorial->setPlayer(p);
     }
     TAM::gEventHub* events = hub();
     for (int32_t id : {OPTION_EVENT_SOUND_VOLUME, OPTION_EVENT_MUSIC_VOLUME, OPTION_EVENT_BACK,
@@ -863,6 +901,9 @@ void gGame::render() {
         gameplay_->draw();
     }
     windows().render();
+    if (TC_TUTORIAL* tutorial = gameTutorial()) {
+        tutorial->render();
+    }
     if (cursor_ && cursorEnabled_ && TAM::g_mousePosition != nullptr) {
         if (cursor_->transform != nullptr) {
             cursor_->transform->position.x = TAM::g_mousePosition->x;
@@ -873,6 +914,10 @@ void gGame::render() {
 }
 
 void gGame::keyDown(int32_t code) {
+    // The tutorial's overlay comes first; what it takes reaches nothing else.
+    if (TC_TUTORIAL* tutorial = gameTutorial(); tutorial != nullptr && tutorial->keyDown()) {
+        return;
+    }
     if (gameplay_) {
         gameplay_->press(code);
     }
@@ -880,6 +925,9 @@ void gGame::keyDown(int32_t code) {
 }
 
 void gGame::keyUp(int32_t code) {
+    if (TC_TUTORIAL* tutorial = gameTutorial(); tutorial != nullptr && tutorial->keyUp()) {
+        return;
+    }
     if (gameplay_) {
         gameplay_->release(code);
     }
@@ -887,6 +935,9 @@ void gGame::keyUp(int32_t code) {
 }
 
 void gGame::mouseMove() {
+    if (TC_TUTORIAL* tutorial = gameTutorial(); tutorial != nullptr && tutorial->mouseMove()) {
+        return;
+    }
     if (gameplay_) {
         gameplay_->pointerMoved();
     }
@@ -1003,6 +1054,47 @@ bool gGame::saveSettingsChecked() {
     return true;
 }
 
+// ---- the tutorial's screen steps -------------------------------------------------------------
+
+void gGame::tutorialScreenReady(const std::string&, int32_t step) {
+    tutorialStart(step);
+}
+void gGame::tutorialStepDone() {
+    tutorialCompleteStep();
+}
+void gGame::tutorialResetStep() {
+    tutorialStop();
+}
+void gGame::tutorialMoveOnFor(const std::string& type) {
+    TC_TUTORIAL* tutorial = gameTutorial();
+    if (tutorial != nullptr && tutorial->currentStep() != nullptr &&
+        tutorial->currentStepType() == type) {
+        tutorial->next();
+    }
+}
+void gGame::tutorialStart(int32_t step) {
+    if (TC_TUTORIAL* tutorial = gameTutorial()) {
+        tutorial->start(step);
+    }
+}
+void gGame::tutorialCompleteStep() {
+    if (TC_TUTORIAL* tutorial = gameTutorial()) {
+        tutorial->completeStep();
+    }
+}
+void gGame::tutorialStop() {
+    if (TC_TUTORIAL* tutorial = gameTutorial()) {
+        tutorial->stop();
+    }
+}
+int32_t gGame::tutorialCurrentIndex() const {
+    const TC_TUTORIAL* tutorial = gameTutorial();
+    if (tutorial == nullptr || tutorial->currentIndex() == TC_TUTORIAL::kNone) {
+        return -1;
+    }
+    return static_cast<int32_t>(tutorial->currentIndex());
+}
+
 void gGame::quit() {
     TAM::TC_GAME::fGetGame()->running = false;
 }
@@ -1011,6 +1103,9 @@ void gGame::releaseGame() {
     if (gameplay_) {
         gameplay_->releaseBackground();
         gameplay_->unloadResources();
+    }
+    if (TC_TUTORIAL* tutorial = gameTutorial()) {
+        tutorial->release();
     }
     if (cursor_) {
         cursor_->unload();

@@ -12,6 +12,7 @@
 #include "game/app/shop.h"
 #include "game/gameplay/card_sheet.h"
 #include "game/gameplay/gameplay_host.h"
+#include "game/gameplay/tutorial.h"
 #include "game/screens/screen_host.h"
 
 #include <pugixml.hpp>
@@ -91,6 +92,8 @@ struct gGameSingletons {
     std::unique_ptr<TAM::gWindowManager> windows;
     std::unique_ptr<TAM::gFontList> fonts;
     std::unique_ptr<gGame> game;
+    // Made with the event hub; given every current player, prepared with the scene.
+    std::unique_ptr<TC_TUTORIAL> tutorial;
 };
 
 // Creates the singletons in order (the window registry with wiring.windowFactory); false when
@@ -109,6 +112,7 @@ gPlayerList* playerList();
 TAM::gWindowManager* windowRegistry();
 TAM::gFontList* fontList();
 gGame* theGame();
+TC_TUTORIAL* gameTutorial();
 // The current player, or null.
 gPlayer_Solitaire* currentPlayer();
 // 0 while loading, 1 once running.
@@ -167,6 +171,8 @@ public:
     gPlayer_Solitaire* createPlayer(const std::u16string& name) override;
     void setCurrentPlayer(gPlayer_Solitaire* player) override;
     bool playerExists(const std::u16string& name) const override;
+    // Once: what happened to a damaged players file, for the title to show.
+    std::u16string takeTitleNotice() override;
     gPlayer_Solitaire* currentPlayer() const override;
     gPlayer_Solitaire* player() const;
     const gPlayer_Solitaire& defaultPlayer() const { return *defaultPlayer_; }
@@ -177,6 +183,16 @@ public:
     bool startLevel(int32_t levelIndex, const std::string& packName);
     // Passes names beginning with "level_" to the gameplay scene; ignores the rest.
     void levelCommand(const std::string& name) override;
+
+    // The screens' tutorial steps (the mode and pack screens).
+    void tutorialScreenReady(const std::string& screen, int32_t step) override;
+    void tutorialStepDone() override;
+    void tutorialResetStep() override;
+    void tutorialMoveOnFor(const std::string& type) override;
+    void tutorialStart(int32_t step) override;
+    void tutorialCompleteStep() override;
+    void tutorialStop() override;
+    int32_t tutorialCurrentIndex() const override;
     // A level of a pack by index (levelName empty: the pack's file at that index).
     bool startLevel(int32_t pack, int32_t level, const std::string& levelName) override;
     sgGameplay* gameplay() const { return gameplay_.get(); }

@@ -152,6 +152,11 @@ void sgCard::setValue(int32_t v) {
     pictures_[VALUE].setFrame(sgCardSheet::kColumns, sgCardSheet::kRows, live.value, false);
 }
 
+void sgCard::takeValue(int32_t v) {
+    live.value = v;
+    pictures_[VALUE].setFrame(sgCardSheet::kColumns, sgCardSheet::kRows, live.value, false);
+}
+
 void sgCard::makeJoker() {
     live.value = sgCardSheet::kJokerFrame;
     pictures_[VALUE].setFrame(sgCardSheet::kColumns, sgCardSheet::kRows, live.value, false);

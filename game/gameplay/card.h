@@ -77,6 +77,8 @@ public:
 
     // The live value becomes the layout value when there is one, else v.
     void setValue(int32_t v);
+    // The live value becomes v whatever the layout holds (the tutorial's twin of a card).
+    void takeValue(int32_t v);
     void makeJoker();
     bool isJoker() const;
     // Takes id out of the live over list; the card turns face up when nothing is left on it.

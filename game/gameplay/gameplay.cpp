@@ -21,7 +21,11 @@
 #include "game/gameplay/stockpile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
+#include <limits>
+#include <optional>
+#include <string_view>
 
 namespace game {
 
@@ -30,6 +34,32 @@ namespace {
 std::u16string decimal(int32_t value) {
     std::string text = std::to_string(value);
     return std::u16string(text.begin(), text.end());
+}
+
+// The N of a tutorial name "card_N" (a whole decimal number); none for any other name.
+std::optional<int32_t> tutorialCardId(const std::string& name) {
+    constexpr std::string_view prefix = "card_";
+    if (name.rfind(prefix, 0) != 0) {
+        return std::nullopt;
+    }
+    int32_t id = 0;
+    const char* first = name.data() + prefix.size();
+    const char* last = name.data() + name.size();
+    auto [end, error] = std::from_chars(first, last, id);
+    if (error != std::errc() || end != last) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+// Every stockpile card shares the id -1; the slot card a step pairs gets one of its own, so
+// that only it, and not every slot card, becomes pressable.
+int32_t freeCardId(const sgDeck& deck) {
+    int32_t lowest = -1;
+    for (const auto& card : deck.cards()) {
+        lowest = std::min(lowest, card->live.id);
+    }
+    return lowest > std::numeric_limits<int32_t>::min() + 1 ? lowest - 1 : -2;
 }
 
 } // namespace
@@ -63,6 +93,7 @@ sgGameplay::sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardShe
 sgGameplay::~sgGameplay() = default;
 
 void sgGameplay::registerSignals() {
+    listenForTutorial(listener_, this);
     listener_.listen(SIGNAL_LEVEL_STARTED, this, &sgGameplay::onLevelStarted);
     listener_.listen(SIGNAL_BOARD_SHOWN, this, &sgGameplay::onBoardShown);
     listener_.listen(SIGNAL_ALL_SPECIALS_COLLECTED, this, &sgGameplay::onAllSpecials);
@@ -326,7 +357,11 @@ void sgGameplay::pause() {
 }
 
 void sgGameplay::resume() {
-    --pauseCount;
+    // Restart, next level and leaving a level resume whether or not anything paused: the
+    // count never goes below 0, or the next pause would not stop play.
+    if (pauseCount > 0) {
+        --pauseCount;
+    }
     if (pauseCount < 1) {
         host_.closeWindow("gameplay_pause");
         if (sgTutorialLink* tutorial = host_.tutorial()) {
@@ -438,6 +473,63 @@ void sgGameplay::nextLevel() {
 
 // --- signals ------------------------------------------------------------------------------
 
+void sgGameplay::tutorialFinished() {
+    // Everything takes input again; the saved profile keeps the passed tutorial.
+    namedEvent("level_unblock_input");
+    host_.savePlayers();
+    host_.saveSettings();
+}
+
+void sgGameplay::stepStarted(TC_TUTORIAL_STEP* step) {
+    if (step == nullptr) {
+        return;
+    }
+    board_->stockpile().inputBlocked = true;
+    for (TAM::G_WINDOW* window : hud_->registered()) {
+        window->setInputLocked(true);
+    }
+    board_->inputBlocked = false;
+    for (const std::string& name : step->disabledNames()) {
+        if (name == "all_cards") {
+            board_->inputBlocked = true;
+        }
+    }
+    // The allowed ids are not cleared: they add up over the steps until a match is carried
+    // out or the input is unblocked.
+    enableNamed(step->enabledNames());
+}
+
+void sgGameplay::enableNamed(const std::vector<std::string>& names) {
+    sgDeck& deck = board_->deck();
+    sgStockpile& stockpile = board_->stockpile();
+    sgCard* remembered = nullptr;
+    for (const std::string& name : names) {
+        std::optional<int32_t> id = tutorialCardId(name);
+        if (id && *id != -1) {
+            sgCard* card = deck.findById(*id);
+            // A second named card completes the pair the first one began.
+            remembered = remembered != nullptr ? nullptr : card;
+        } else if (id && remembered != nullptr) {
+            // The top slot card becomes the remembered card's twin, so the step's match is
+            // always there to be made.
+            if (sgCard* slot = stockpile.topSlotCard()) {
+                slot->takeValue(remembered->live.value);
+                slot->live.id = freeCardId(deck);
+                deck.allowedIds().push_back(slot->live.id);
+            }
+            remembered = nullptr;
+        } else if (id) {
+            remembered = deck.findById(-1);
+        } else if (name.rfind("HUD_", 0) == 0) {
+            if (TAM::G_WINDOW* window = hud_->find(name)) {
+                window->setInputLocked(false);
+            }
+        } else if (name == "ADD_DECK") {
+            stockpile.inputBlocked = false;
+        }
+    }
+}
+
 void sgGameplay::onLevelStarted(void* self) {
     auto* gameplay = static_cast<sgGameplay*>(self);
     gameplay->resetMultiplier();
@@ -518,6 +610,12 @@ int32_t sgGameplay::frameResultNow() const {
 }
 
 void sgGameplay::endOfFrame() {
+    // Presses go on while matched cards fly: the tries can run out while the last pin is still
+    // in the air, and its landing would end the same frame a second time (counted, saved and
+    // progressed twice). A frame ends once, until the level is loaded or restarted again.
+    if (frameEnded_) {
+        return;
+    }
     if (host_.bowlingEdition() && !frameOver(board_->rolls, host_.currentLevelIndex())) {
         board_->replay();
         host_.showScoreResult(frameResultNow(), board_->specialsCollected(), {});

@@ -13,6 +13,7 @@
 #include "game/gameplay/gameplay_host.h"
 #include "game/gameplay/multiplier.h"
 #include "game/gameplay/scoring.h"
+#include "game/gameplay/tutorial.h"
 
 #include <pugixml.hpp>
 
@@ -39,7 +40,7 @@ class sgCard;
 class sgCardSheet;
 class sgGameSettings;
 
-class sgGameplay : public TAM::G_GAMEPLAY {
+class sgGameplay : public TAM::G_GAMEPLAY, private TI_TUTORIAL_LISTENER {
 public:
     // settings: the game settings as read from "settings_game.xml"; the board and the scoring
     // take their parts. hud: the HUD window manager (an empty one is made when null).
@@ -133,6 +134,10 @@ private:
     void checkTrophies(const std::string& name);
     void tutorialMoveOnFor(std::initializer_list<const char*> types);
 
+    // The tutorial: a step lets only what it names take input; the end frees everything.
+    void stepStarted(TC_TUTORIAL_STEP* step) override;
+    void tutorialFinished() override;
+    void enableNamed(const std::vector<std::string>& names);
     static void onLevelStarted(void* self);
     static void onBoardShown(void* self);
     static void onAllSpecials(void* self);

@@ -10,7 +10,8 @@
 namespace game {
 
 class sgCard;
-struct sgTutorialStep;
+class TC_TUTORIAL_STEP;
+using sgTutorialStep = TC_TUTORIAL_STEP;
 
 enum sgSignal : int32_t {
     SIGNAL_TUTORIAL_STEP_STARTED = 0, // the step (sgStepClosure), at once

@@ -61,10 +61,12 @@ std::vector<gFlowRow> buildFlow() {
         {"player_list", 8, {now(A::HideSelf), later(A::ShowTitle)}},
         {"shop",
          1,
-         {now(A::HideSelf), later(A::LevelCommand, "level_resume"), later(A::DetachSelf)}},
+         {now(A::HideSelf), now(A::TutorialMoveOn, "shop"), later(A::LevelCommand, "level_resume"),
+          later(A::DetachSelf)}},
         {"trophy", 3, {now(A::HideSelf)}},
         {"trophy_get", 2, {now(A::HideSelf), now(A::Save), later(A::LevelCommand, "level_resume")}},
         {"purchase_success", 1, {now(A::HideSelf)}},
+        {"save_notice", 1, {now(A::HideSelf)}},
     };
 }
 
@@ -110,6 +112,11 @@ void runStep(TAM::G_WINDOW& window, const gFlowStep& step) {
         if (host != nullptr) {
             host->savePlayers();
             host->saveSettings();
+        }
+        break;
+    case A::TutorialMoveOn:
+        if (host != nullptr) {
+            host->tutorialMoveOnFor(step.argument);
         }
         break;
     case A::ConfirmQuit:

@@ -13,14 +13,15 @@
 namespace game {
 
 enum class gFlowAction : int32_t {
-    Show,         // show the named window
-    Hide,         // hide the named window
-    HideSelf,     // hide the window that was clicked
-    DetachSelf,   // release the clicked window's resources
-    ShowTitle,    // the title screens
-    LevelCommand, // a "level_" command for the level in play
-    Save,         // save the players and the game settings
-    ConfirmQuit,  // ask with the named confirm window; yes ends the program
+    Show,           // show the named window
+    Hide,           // hide the named window
+    HideSelf,       // hide the window that was clicked
+    DetachSelf,     // release the clicked window's resources
+    ShowTitle,      // the title screens
+    LevelCommand,   // a "level_" command for the level in play
+    Save,           // save the players and the game settings
+    ConfirmQuit,    // ask with the named confirm window; yes ends the program
+    TutorialMoveOn, // the tutorial's running step of the named type is done
 };
 
 struct gFlowStep {

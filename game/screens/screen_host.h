@@ -41,6 +41,10 @@ public:
     // The frame loop ends after this frame.
     virtual void quit() = 0;
 
+    // A message the player must read when the title opens (a damaged save was replaced by its
+    // backup, say), already localized; empty when there is none. Answered once.
+    virtual std::u16string takeTitleNotice() { return {}; }
+
     // The tutorial's side of the screens; a game without a tutorial ignores them.
     // A screen's step may start (screen is the window name, step its step index).
     virtual void tutorialScreenReady(const std::string& screen, int32_t step) {
@@ -51,6 +55,8 @@ public:
     virtual void tutorialStepDone() {}
     // The player left the screen: the step starts again next time.
     virtual void tutorialResetStep() {}
+    // When the running step has this type (the shop closed during its step), the next starts.
+    virtual void tutorialMoveOnFor(const std::string& type) { (void)type; }
 };
 
 // The host the screens talk to; null until one is installed.

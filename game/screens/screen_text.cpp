@@ -24,4 +24,36 @@ std::u16string formatWithNumber(const std::u16string& format, int64_t value, siz
     return cut(TAM::formatText(format, value), limit);
 }
 
+std::u16string wrapText(const std::u16string& text, size_t width) {
+    if (width == 0) {
+        return text;
+    }
+    std::u16string out;
+    size_t lineStart = 0; // where the current line begins in out
+    size_t lastBlank = std::u16string::npos;
+    for (char16_t c : text) {
+        if (c == u'\n') {
+            out += c;
+            lineStart = out.size();
+            lastBlank = std::u16string::npos;
+            continue;
+        }
+        out += c;
+        if (c == u' ') {
+            lastBlank = out.size() - 1;
+        }
+        if (out.size() - lineStart > width) {
+            if (lastBlank != std::u16string::npos && lastBlank >= lineStart) {
+                out[lastBlank] = u'\n';
+                lineStart = lastBlank + 1;
+            } else {
+                out.insert(out.size() - 1, 1, u'\n');
+                lineStart = out.size() - 1;
+            }
+            lastBlank = std::u16string::npos;
+        }
+    }
+    return out;
+}
+
 } // namespace game

@@ -65,6 +65,7 @@ void sgTileItem::onAttach() {
 void sgTileItem::onDetach() {
     attached_ = false;
     pressed_ = false;
+    transform.scale = {1.0f, 1.0f, 1.0f};
     if (gui) {
         gui->detach();
     }
@@ -111,6 +112,11 @@ int32_t sgTileItem::mouseMove() {
     if (gui) {
         gui->mouseMove();
     }
+    // An open tile under the pointer stands out a little, as a button lights up.
+    TAM::TS_VECTOR2 c = TAM::gui_input::cursor();
+    bool hovered = enabled_ && attached_ && contains(c.x, c.y);
+    float scale = hovered ? kHoverScale : 1.0f;
+    transform.scale = {scale, scale, 1.0f};
     return 0;
 }
 
@@ -118,6 +124,7 @@ void sgTileItem::setItemEnabled(bool value) {
     enabled_ = value;
     if (!value) {
         pressed_ = false;
+        transform.scale = {1.0f, 1.0f, 1.0f};
     }
     if (gui) {
         gui->root().setEnabled(value);

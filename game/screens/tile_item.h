@@ -18,6 +18,8 @@ public:
     // A layout may hold two looks of the tile: the widget with this id (and its children) is
     // shown while the tile is enabled, the other while it is not.
     enum : int32_t { kShownWhenEnabled = 90, kShownWhenDisabled = 91 };
+    // The size of an open tile under the pointer.
+    static constexpr float kHoverScale = 1.06f;
 
     sgTileItem(int32_t index, const pugi::xml_node& element);
 

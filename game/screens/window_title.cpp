@@ -57,6 +57,25 @@ void SG_WINDOW_TITLE::onCommand(int32_t id) {
     }
 }
 
+void SG_WINDOW_TITLE::onShown() {
+    gScreenHost* host = screenHost();
+    TAM::gWindowManager* windows = owner();
+    if (host == nullptr || windows == nullptr) {
+        return;
+    }
+    std::u16string notice = host->takeTitleNotice();
+    TAM::G_WINDOW* window = notice.empty() ? nullptr : windows->find(kNoticeWindow);
+    if (window == nullptr) {
+        return;
+    }
+    TAM::TC_GUI_OBJECT* label = window->gui().find(2);
+    if (label != nullptr && label->type == TAM::GUI_TYPE_WLABEL) {
+        // The notice names a file: long enough to need lines of its own.
+        static_cast<TAM::TC_GUI_WLABEL*>(label)->setText(wrapText(notice, 72));
+    }
+    windows->show(kNoticeWindow, false);
+}
+
 void SG_WINDOW_TITLE::onHide() {
     if (TAM::gWindowManager* windows = owner()) {
         windows->hide("title_top", false);
@@ -266,6 +285,12 @@ void SG_WINDOW_GAME_MODE::tutorialStepStarted(int32_t stepId) {
         if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
             hard->setDisabledState();
         }
+    }
+}
+
+void SG_WINDOW_GAME_MODE::stepStarted(TC_TUTORIAL_STEP* step) {
+    if (step != nullptr) {
+        tutorialStepStarted(step->id());
     }
 }
 

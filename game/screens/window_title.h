@@ -3,6 +3,7 @@
 // ("mode_select").
 #include "engine/core/events.h"
 #include "engine/gui/window.h"
+#include "game/gameplay/tutorial.h"
 #include "game/screens/screen_flow.h"
 
 #include <string>
@@ -26,8 +27,13 @@ public:
         SHOP = 7
     };
 
+    // The notice that tells of a damaged save: its label 2 takes the text.
+    static constexpr const char* kNoticeWindow = "save_notice";
+
     using G_WINDOW::G_WINDOW;
     void onCommand(int32_t id) override;
+    // A message waiting for the player (a damaged save) opens over the menu.
+    void onShown() override;
     // The greeting and the logo leave with the menu.
     void onHide() override;
 
@@ -74,7 +80,9 @@ private:
     std::u16string playerName_;
 };
 
-class SG_WINDOW_GAME_MODE : public TAM::G_WINDOW, public TAM::gListener {
+class SG_WINDOW_GAME_MODE : public TAM::G_WINDOW,
+                            public TAM::gListener,
+                            public TI_TUTORIAL_LISTENER {
 public:
     enum : int32_t { BACK = 1, EASY = 2, HARD = 3, EASY_COUNTER = 4, HARD_COUNTER = 5 };
     static constexpr const char* kLockWindow = "mode_select_pack_lock";
@@ -86,7 +94,8 @@ public:
 
     // The tutorial's step 0 of this screen keeps hard mode shut until the tutorial ends.
     void tutorialStepStarted(int32_t stepId);
-    void tutorialFinished();
+    void stepStarted(TC_TUTORIAL_STEP* step) override;
+    void tutorialFinished() override;
 
     bool goBack() const { return goBack_; }
 

@@ -6,6 +6,7 @@
 #include "game/screens/screen_flow.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/window_factory.h"
+#include "game/screens/window_help.h"
 #include "game/screens/window_level.h"
 #include "game/screens/window_level_score.h"
 #include "game/screens/window_pack.h"
@@ -34,7 +35,7 @@ const std::vector<gWindowType>& windowTypes() {
         {"SG_WINDOW_TITLE_TOP", &make<SG_WINDOW_TITLE_TOP>},
         {"SG_WINDOW_TITLE", &make<SG_WINDOW_TITLE>},
         {"SG_WINDOW_OPTIONS", &make<SG_WINDOW_FLOW>},
-        {"SG_WINDOW_HELP", &make<SG_WINDOW_FLOW>},
+        {"SG_WINDOW_HELP", &make<SG_WINDOW_HELP>},
         {"SG_WINDOW_PACK", &makeWithPlayHost<SG_WINDOW_PACK>},
         {"SG_WINDOW_PLAYERS", &make<SG_WINDOW_FLOW>},
         {"G_WINDOW_CONFIRM", &make<TAM::G_WINDOW_CONFIRM>},

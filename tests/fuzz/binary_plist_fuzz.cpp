@@ -24,6 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (TAM::writeBinaryPlistBytes(again) != written) {
         std::abort();
     }
-    TAM::writeXmlPlistDocument(value);
+    // The XML form refuses what XML 1.0 cannot carry (control characters, dates past 9999);
+    // whatever it does write must read back.
+    std::string xml;
+    try {
+        xml = TAM::writeXmlPlistDocument(value);
+    } catch (const TAM::gPlistError&) {
+    }
+    if (!xml.empty()) {
+        TAM::gAny fromXml;
+        TAM::readPlist(fromXml, xml.data(), xml.size());
+    }
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0 || (size >= 8 && std::memcmp(data, "bplist00", 8) == 0)) {
@@ -15,7 +16,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const TAM::gPlistError&) {
         return 0;
     }
-    TAM::writeXmlPlistDocument(value);
+    // The XML form refuses what XML 1.0 cannot carry (control characters, dates past 9999);
+    // whatever it does write must read back.
+    std::string xml;
+    try {
+        xml = TAM::writeXmlPlistDocument(value);
+    } catch (const TAM::gPlistError&) {
+    }
+    if (!xml.empty()) {
+        TAM::gAny fromXml;
+        TAM::readPlist(fromXml, xml.data(), xml.size());
+    }
     std::vector<uint8_t> written;
     try {
         written = TAM::writeBinaryPlistBytes(value);

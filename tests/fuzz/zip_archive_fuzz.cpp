@@ -4,12 +4,9 @@
 
 #include <cstdlib>
 
-// libzip 1.7 leaks a few hundred bytes when it refuses to open some damaged encrypted entries
-// (zip_fopen_index_encrypted); the leak is the library's own and cannot be mended from here.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libzip.so";
-}
-
+// No leak is suppressed: the leaks libzip 1.7 has when an entry fails to open on its
+// encryption or compression method are kept away by never asking it to (zip_archive.cpp), and
+// any other leak is a fault to see.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     TAM::hasZipSignature(data, size);
     TAM::gZipArchive archive;

@@ -130,6 +130,94 @@ TEST_F(GlRenderTest, APngsTexelsArriveUnchanged) {
     render->endFrame();
 }
 
+// A clamped picture drawn to the border of its texture, after a batch that repeated: the
+// linear filter must not blend in the far edge's texels.
+TEST_F(GlRenderTest, AClampedPictureKeepsItsEdgesAfterARepeatedOne) {
+    platform::Image image;
+    image.width = 4;
+    image.height = 4;
+    for (int i = 0; i < 16; ++i) {
+        image.pixels.push_back(i % 4 < 2 ? 0xFFFF0000u : 0xFF0000FFu); // red left, blue right
+    }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::encodePng(image, png));
+    TS_TEXTURE* texture = render->loadTextureFromMemory(png.data(), png.size(), "edges");
+    ASSERT_NE(texture, render->defaultTexture());
+    const uint32_t linear = RS_OPAQUE | RS_TEXTURED | RS_FILTER_LINEAR | RS_TRIANGLES;
+    ASSERT_EQ(render->beginFrame(), 1);
+    TS_VERTEX v[4];
+    const float xs[4] = {0, 64, 64, 0};
+    const float ys[4] = {0, 0, 64, 64};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i];
+        v[i].y = ys[i];
+        v[i].u = xs[i] / 16.0f; // four repeats
+        v[i].v = ys[i] / 16.0f;
+    }
+    ASSERT_EQ(render->draw(v, texture, linear | RS_WRAP_REPEAT, 4, kQuadIndices, 6), 1);
+    quad(200, 200, 64, 64, 0xFFFFFFFFu, linear, texture);
+    uint32_t left = pixel(200, 232);
+    uint32_t right = pixel(263, 232);
+    EXPECT_EQ(left & 0xFFFFFF, 0xFF0000u) << hex(left);
+    EXPECT_EQ(right & 0xFFFFFF, 0x0000FFu) << hex(right);
+    render->endFrame();
+}
+
+// Small textures share atlas pages, yet a repeated one still repeats: as a quad (cut into tiles
+// on the page, one draw call with another small texture) and as a shape that is no quad.
+TEST_F(GlRenderTest, SmallTexturesOnAPageStillRepeat) {
+    ASSERT_TRUE(render->atlas());
+    platform::Image image;
+    image.width = 4;
+    image.height = 4;
+    for (int i = 0; i < 16; ++i) {
+        image.pixels.push_back(i % 4 < 2 ? 0xFFFF0000u : 0xFF0000FFu); // red left, blue right
+    }
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(platform::encodePng(image, png));
+    TS_TEXTURE* stripes = render->loadTextureFromMemory(png.data(), png.size(), "stripes");
+    TS_TEXTURE* green = render->createTexture(2, 2);
+    const std::vector<uint32_t> greens(4, 0xFF00FF00u);
+    render->fillTexture(green, greens.data());
+    ASSERT_TRUE(stripes->onPage() && green->onPage());
+    const uint32_t nearest = RS_OPAQUE | RS_TEXTURED | RS_FILTER_NEAREST | RS_TRIANGLES;
+    ASSERT_EQ(render->beginFrame(), 1);
+    quad(500, 100, 16, 16, 0xFFFFFFFFu, nearest, green);
+    TS_VERTEX v[4];
+    const float xs[4] = {100, 164, 164, 100};
+    const float ys[4] = {100, 100, 116, 116};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = xs[i];
+        v[i].y = ys[i];
+        v[i].u = (xs[i] - 100) / 16.0f; // four repeats across
+        v[i].v = (ys[i] - 100) / 16.0f;
+    }
+    ASSERT_EQ(render->draw(v, stripes, nearest | RS_WRAP_REPEAT_U, 4, kQuadIndices, 6), 1);
+    render->flush();
+    EXPECT_EQ(render->frameStats().drawCalls, 1) << "the tiles and the other texture together";
+    // The same repeats from two loose triangles (no quad): drawn below.
+    TS_VERTEX tri[6];
+    const float tx[6] = {100, 164, 100, 164, 164, 100};
+    const float ty[6] = {200, 200, 216, 200, 216, 216};
+    for (int i = 0; i < 6; ++i) {
+        tri[i].x = tx[i];
+        tri[i].y = ty[i];
+        tri[i].u = (tx[i] - 100) / 16.0f;
+        tri[i].v = (ty[i] - 200) / 16.0f;
+    }
+    ASSERT_EQ(render->draw(tri, stripes, nearest | RS_WRAP_REPEAT, 6), 1);
+    render->flush();
+    std::vector<uint32_t> tiled = gl->readPixels(100, 108, 64, 1);
+    std::vector<uint32_t> loose = gl->readPixels(100, 208, 64, 1);
+    for (int x = 0; x < 64; ++x) {
+        uint32_t expected = (x % 16) < 8 ? 0xFF0000u : 0x0000FFu;
+        EXPECT_EQ(tiled[x] & 0xFFFFFF, expected) << "tiled, x " << x << ": " << hex(tiled[x]);
+        EXPECT_EQ(loose[x] & 0xFFFFFF, expected) << "loose, x " << x << ": " << hex(loose[x]);
+    }
+    EXPECT_EQ(pixel(508, 108) & 0xFFFFFF, 0x00FF00u);
+    render->endFrame();
+}
+
 // Frames clear only the colour; the depth buffer is cleared by the first draw that tests depth,
 // so a frame never sees the depth of the one before.
 TEST_F(GlRenderTest, DepthIsFreshInEveryFrameThatTestsIt) {

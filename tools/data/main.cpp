@@ -4,6 +4,7 @@
 //   pinfall-data res --root DIR [--password P] [--add FOLDER]... cat NAME
 //   pinfall-data plist print FILE
 //   pinfall-data plist convert --to xml|binary IN OUT
+//   pinfall-data players print|check FILE
 //
 // Every path comes from the user and may name anything: the tool reads only regular files, at
 // most kMaxInputSize bytes of each, never writes through a link, and ends every failure with
@@ -36,8 +37,20 @@ constexpr uint64_t kMaxInputSize = kMaxZipEntrySize;
 
 using Args = std::vector<std::string>;
 
+// Always one line: control characters a file or path brought into the message are escaped.
 int fail(const std::string& message) {
-    std::cerr << "pinfall-data: " << message << "\n";
+    std::string line;
+    for (char c : message) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            line += escaped;
+        } else {
+            line += c;
+        }
+    }
+    std::cerr << "pinfall-data: " << line << "\n";
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include "tools/level/level_check.h"
 #include "tools/level/verbs.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -16,6 +17,12 @@ int runCheck(const Arguments& arguments) {
     }
     bool failed = false;
     for (const std::string& file : arguments) {
+        std::error_code code;
+        if (!std::filesystem::is_regular_file(file, code)) {
+            std::cout << file << ":1: error: not a level file (missing, or not a regular file)\n";
+            failed = true;
+            continue;
+        }
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             std::cout << file << ":1: error: cannot read the file\n";

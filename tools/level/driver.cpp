@@ -127,6 +127,9 @@ bool parseInt(const std::string& text, int32_t& out) {
 template <int Id> void onPlain(void* self) {
     static_cast<std::vector<int32_t>*>(self)->push_back(Id);
 }
+void onStep(void* self, game::sgTutorialStep*) {
+    static_cast<std::vector<int32_t>*>(self)->push_back(game::SIGNAL_TUTORIAL_STEP_STARTED);
+}
 void onCard(void* self, game::sgCard*) {
     static_cast<std::vector<int32_t>*>(self)->push_back(game::SIGNAL_CARD_SELECTED);
 }
@@ -171,6 +174,9 @@ LevelDriver::LevelDriver() = default;
 
 LevelDriver::~LevelDriver() {
     gameplay_.reset();
+    if (input_ && TAM::g_input == input_.get()) {
+        TAM::g_input = nullptr;
+    }
     if (TAM::g_random == random_.get()) {
         TAM::g_random = nullptr;
     }
@@ -183,8 +189,10 @@ bool LevelDriver::load(const std::string& levelFile, const DriverOptions& option
     clock_.set(options.seed);
     frames_ = 0;
     TAM::g_frameDelta = kFrame;
+    // The pointer the cards' hover test reads; the service's own input when one runs.
     if (TAM::g_input == nullptr) {
         input_ = std::make_unique<TAM::TC_INPUT>();
+        TAM::g_input = input_.get();
     }
     random_ = std::make_unique<TAM::TC_RANDOM>(options.seed);
 
@@ -228,6 +236,15 @@ bool LevelDriver::load(const std::string& levelFile, const DriverOptions& option
     host_->setPlayer(std::move(player), options.levelIndex);
 
     // The recorder hears every signal first, so nested deliveries keep their order.
+    recorder_.listen(game::SIGNAL_TUTORIAL_STEP_STARTED, &signals_, &onStep);
+    recorder_.listen(game::SIGNAL_TUTORIAL_FINISHED, &signals_,
+                     &onPlain<game::SIGNAL_TUTORIAL_FINISHED>);
+    recorder_.listen(2, &signals_, &onPlain<2>);
+    recorder_.listen(3, &signals_, &onPlain<3>);
+    recorder_.listen(4, &signals_, &onPlain<4>);
+    recorder_.listen(5, &signals_, &onPlain<5>);
+    recorder_.listen(6, &signals_, &onPlain<6>);
+    recorder_.listen(7, &signals_, &onPlain<7>);
     recorder_.listen(game::SIGNAL_LEVEL_STARTED, &signals_, &onPlain<game::SIGNAL_LEVEL_STARTED>);
     recorder_.listen(game::SIGNAL_BOARD_SHOWN, &signals_, &onPlain<game::SIGNAL_BOARD_SHOWN>);
     recorder_.listen(game::SIGNAL_ALL_SPECIALS_COLLECTED, &signals_,
@@ -268,12 +285,13 @@ game::sgCard* LevelDriver::boardCard(int32_t id) const {
 
 void LevelDriver::hoverOnly(game::sgCard* target) {
     // As if the pointer lay over this card alone: the hover test's own rules decide whether
-    // it counts (a flying card keeps its flag, a face-down card is never hovered).
+    // it counts (a flying card keeps its flag, a face-down card is never hovered), and a
+    // removed card lies off the screen, where no pointer reaches it.
     auto set = [target](game::sgCard* card) {
         if (card->live.flying) {
             return;
         }
-        card->live.hovered = card == target && card->showsFace();
+        card->live.hovered = card == target && card->showsFace() && !card->live.removed;
     };
     for (game::sgCard* card : gameplay_->board().cards()) {
         set(card);

@@ -21,9 +21,9 @@ const Verb kVerbs[] = {
     {"script", level_tool::runScript,
      "script FILE [--seed N] [--player PLAYER.xml] [--settings settings_game.xml]"},
     {"simulate", level_tool::runSimulate,
-     "simulate FILE --deals N [--seed S] [--strategy greedy|random] [--player PLAYER.xml] "
-     "[--settings settings_game.xml]"},
-    {"play", level_tool::runPlay, "play FILE [--seed MS]"},
+     "simulate FILE --deals N [--seed S] [--strategy greedy|random] [--level-index I] "
+     "[--rolls ROLLS.txt] [--player PLAYER.xml] [--settings settings_game.xml]"},
+    {"play", level_tool::runPlay, "play FILE [--seed MS] [--tutorial]"},
 };
 
 int usage() {

@@ -40,6 +40,7 @@ class Card:
         self.x, self.y, self.layer, self.angle = float(x), float(y), int(layer), float(angle)
         self.group = group
         self.special = False
+        self.value = -1  # a fixed card value (0..51); -1: drawn from the shoe
         self.id = -1
         self.over = []   # ids of cards lying on this one
         self.under = []  # ids of cards this one lies on
@@ -224,6 +225,12 @@ class Level:
             best[1].special = True
             per_group[best[1].group] = per_group.get(best[1].group, 0) + 1
 
+    def assign(self, values):
+        """Fixes the values of the cards with these ids (id: value 0..51)."""
+        by_id = {c.id: c for c in self.cards}
+        for card_id, value in values.items():
+            by_id[card_id].value = value
+
     def validate(self):
         problems = []
         for c in self.cards:
@@ -231,8 +238,9 @@ class Level:
                 if x < 0 or x > SCREEN_W or y < BOARD_TOP or y > BOARD_BOTTOM:
                     problems.append(f"card {c.id} at ({c.x:.0f}, {c.y:.0f}) leaves the board")
                     break
-            if c.over and c.angle != 0 and False:
-                pass
+            # A face-up card lands on the negated tilt of its layout and then turns to its own,
+            # a visible jump; covered cards turn over on their own tilt. So tilt only covered
+            # cards.
             if not c.over and abs(c.angle) > 0.01:
                 problems.append(f"card {c.id} starts face up but is tilted")
         specials = sum(c.special for c in self.cards)
@@ -262,6 +270,8 @@ class Level:
             attrs = f'id="{c.id}" zLayer="{c.layer}" x="{fmt(c.x)}" y="{fmt(c.y)}"'
             if c.angle:
                 attrs += f' angle="{fmt(c.angle)}"'
+            if c.value >= 0:
+                attrs += f' assignedValue="{c.value}"'
             if c.special:
                 attrs += ' isSpecial="1"'
             children = [f'<under>{u}</under>' for u in sorted(c.under)] + \
@@ -308,6 +318,9 @@ def level_01():
     lv.add(row(512, 470, 8, group="row"))
     lv.link()
     lv.pins([0, 0, 1, 0, 1])
+    # The tutorial's pairs (tutorial.xml names these ids): 23 and 4, then 24 and 9, which
+    # uncover the pin 17, and the pins 6 and 7. Values of one rank lie 13 apart.
+    lv.assign({23: 6, 4: 19, 24: 9, 9: 35, 6: 0, 7: 13})
     lv.bonus, lv.stockpile = 3, 24
     return lv
 

@@ -1,8 +1,11 @@
 // pinfall-level play: the game's window on one level alone, for trying it by hand. The level
 // is the first of a pack of ten for the game's default player, so a finished frame is scored
-// and recorded as in the game; a moment later the level is dealt again. Escape closes.
+// and recorded as in the game, with the game's HUD, score notices and finish panel; Next,
+// Restart and Back to levels all deal the level again. Escape closes.
 //
-//   pinfall-level play FILE [--seed MS]
+//   pinfall-level play FILE [--seed MS] [--tutorial]
+//
+// With --tutorial the player is new and the game's tutorial leads through the level.
 #include "engine/graphics/render.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/sdl/sdl_platform.h"
@@ -33,6 +36,7 @@ struct Play {
     std::string levelFile;
     uint32_t seed = 0;
     bool seeded = false;
+    bool tutorial = false;
     WindowTable table;
     bool opened = false;
     int32_t endedFrames = 0;
@@ -52,7 +56,7 @@ int32_t onInit(int32_t) {
         p.seed = platform::current().clock().milliseconds();
     }
     std::string error;
-    if (!p.table.open(p.levelFile, p.seed, error)) {
+    if (!p.table.open(p.levelFile, p.seed, error, p.tutorial)) {
         std::fprintf(stderr, "pinfall-level play: %s\n", error.c_str());
         return -1;
     }
@@ -70,13 +74,14 @@ int32_t onUpdate(int32_t) {
     p->table.advance(g_frameDelta);
     game::sgGameplay& gameplay = p->table.gameplay();
     p->endedFrames = gameplay.frameEnded() ? p->endedFrames + 1 : 0;
-    if (p->endedFrames > kEndedFrames && !gameplay.board().busy) {
-        for (const Notice& notice : p->table.host().takeNotices()) {
-            if (notice.isResult) {
-                std::printf("frame: result %d, pins %d\n", notice.result, notice.pins);
-            }
+    // The finish panel offers the next deal itself; without it the level is dealt again.
+    for (const Notice& notice : p->table.host().takeNotices()) {
+        if (notice.isResult) {
+            std::printf("frame: result %d, pins %d\n", notice.result, notice.pins);
+            std::fflush(stdout);
         }
-        std::fflush(stdout);
+    }
+    if (p->endedFrames > kEndedFrames && !gameplay.board().busy && !p->table.windowsOpen()) {
         gameplay.restart();
     }
     return 1;
@@ -142,6 +147,8 @@ bool parse(const Arguments& arguments, Play& p) {
             } catch (...) {
                 return false;
             }
+        } else if (arguments[i] == "--tutorial") {
+            p.tutorial = true;
         } else if (p.levelFile.empty() && !arguments[i].empty() && arguments[i][0] != '-') {
             p.levelFile = arguments[i];
         } else {
@@ -156,7 +163,7 @@ bool parse(const Arguments& arguments, Play& p) {
 int runPlay(const Arguments& arguments) {
     auto p = std::make_unique<Play>();
     if (!parse(arguments, *p)) {
-        std::cerr << "usage: pinfall-level play FILE [--seed MS]\n";
+        std::cerr << "usage: pinfall-level play FILE [--seed MS] [--tutorial]\n";
         return 2;
     }
     // The service makes the folder that holds Resources current; the level stays where the

@@ -4,6 +4,7 @@
 #include "tools/level/verbs.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -25,7 +26,7 @@ bool parseNumber(const std::string& text, long low, long high, long& out) {
     }
 }
 
-bool parseOptions(const Arguments& arguments, SimulationOptions& options) {
+bool parseOptions(const Arguments& arguments, SimulationOptions& options, std::string& rollsFile) {
     bool haveDeals = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
@@ -42,6 +43,13 @@ bool parseOptions(const Arguments& arguments, SimulationOptions& options) {
         } else if (word == "--strategy" && hasValue &&
                    parseStrategy(arguments[i + 1], options.strategy)) {
             ++i;
+        } else if (word == "--level-index" && hasValue &&
+                   parseNumber(arguments[i + 1], 0, 9, number)) {
+            options.levelIndex = static_cast<int32_t>(number);
+            ++i;
+        } else if (word == "--rolls" && hasValue) {
+            rollsFile = arguments[++i];
+            options.keepRolls = true;
         } else if (word == "--player" && hasValue) {
             options.playerFile = arguments[++i];
         } else if (word == "--settings" && hasValue) {
@@ -55,20 +63,38 @@ bool parseOptions(const Arguments& arguments, SimulationOptions& options) {
     return haveDeals && !options.file.empty();
 }
 
+// One line per deal: its seed, then its rolls, separated by spaces.
+bool writeRolls(const std::string& path, uint32_t seed, const SimulationResult& result) {
+    std::ofstream out(path);
+    for (size_t i = 0; i < result.rolls.size(); ++i) {
+        out << seed + static_cast<uint32_t>(i);
+        for (int32_t roll : result.rolls[i]) {
+            out << ' ' << roll;
+        }
+        out << '\n';
+    }
+    return static_cast<bool>(out.flush());
+}
+
 } // namespace
 
 int runSimulate(const Arguments& arguments) {
     SimulationOptions options;
-    if (!parseOptions(arguments, options)) {
+    std::string rollsFile;
+    if (!parseOptions(arguments, options, rollsFile)) {
         std::cerr << "usage: pinfall-level simulate FILE --deals N [--seed S] "
-                     "[--strategy greedy|random] [--player PLAYER.xml] "
-                     "[--settings settings_game.xml]\n";
+                     "[--strategy greedy|random] [--level-index I] [--rolls ROLLS.txt] "
+                     "[--player PLAYER.xml] [--settings settings_game.xml]\n";
         return 2;
     }
     SimulationResult result;
     std::string error;
     if (!runSimulation(options, result, error)) {
         std::cerr << "pinfall-level simulate: " << options.file << ": " << error << "\n";
+        return 1;
+    }
+    if (!rollsFile.empty() && !writeRolls(rollsFile, options.seed, result)) {
+        std::cerr << "pinfall-level simulate: cannot write " << rollsFile << "\n";
         return 1;
     }
     double n = static_cast<double>(result.deals);

@@ -92,6 +92,7 @@ bool playDeal(const SimulationOptions& options, uint32_t seed, std::mt19937& rng
     driverOptions.seed = seed;
     driverOptions.playerFile = options.playerFile;
     driverOptions.settingsFile = options.settingsFile;
+    driverOptions.levelIndex = options.levelIndex;
     if (!driver.load(options.file, driverOptions, error)) {
         return false;
     }
@@ -130,6 +131,9 @@ bool playDeal(const SimulationOptions& options, uint32_t seed, std::mt19937& rng
     result.pins += gameplay.board().specialsCollected();
     result.score += gameplay.scoreEarned();
     result.matches += static_cast<double>(matches);
+    if (options.keepRolls) {
+        result.rolls.push_back(gameplay.board().rolls);
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace level_tool {
 
@@ -14,6 +15,10 @@ struct SimulationOptions {
     // Deal i is loaded with the clock at seed + i milliseconds.
     uint32_t seed = 0;
     BotStrategy strategy = BotStrategy::GREEDY;
+    // The level's index in its pack of ten: 9 plays it as the tenth frame, with its replays.
+    int32_t levelIndex = 0;
+    // Keep every deal's rolls in SimulationResult::rolls (for pack scores made of deals).
+    bool keepRolls = false;
     std::string playerFile;
     std::string settingsFile;
 };
@@ -29,6 +34,8 @@ struct SimulationResult {
     double score = 0;
     double matches = 0;
     double seconds = 0;
+    // With keepRolls: the rolls of deal i (seed + i), as the frame stored them.
+    std::vector<std::vector<int32_t>> rolls;
 };
 
 // False, with a message, when a deal cannot be loaded.

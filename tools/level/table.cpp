@@ -7,6 +7,7 @@
 #include "engine/graphics/particles.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
+#include "engine/resources/string_table.h"
 #include "engine/service/timer.h"
 #include "game/app/player_solitaire.h"
 #include "game/gameplay/card_sheet.h"
@@ -14,8 +15,14 @@
 #include "game/gameplay/game_settings.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/hud/hud.h"
+#include "game/gameplay/tutorial.h"
+#include "game/screens/finish_panel.h"
+#include "game/screens/screen_host.h"
+#include "game/screens/window_level_score.h"
 #include "tools/level/driver.h"
 #include "tools/level/tool_host.h"
+
+#include "engine/gui/window_manager.h"
 
 #include <functional>
 #include <vector>
@@ -35,6 +42,10 @@ struct WindowTable::Parts {
     std::unique_ptr<TC_RANDOM> random;
     std::unique_ptr<ToolHost> host;
     std::unique_ptr<game::sgGameplay> gameplay;
+    // The game's score notice and finish panel over the table.
+    std::unique_ptr<TAM::gWindowManager> menus;
+    gStringTable strings;
+    std::unique_ptr<game::TC_TUTORIAL> tutorial;
     TS_TEXTURE* sheetTexture = nullptr;
     TS_TEXTURE* sparkTexture = nullptr;
     std::unique_ptr<TC_QUAD> spark;
@@ -132,6 +143,119 @@ bool readSettings(game::sgGameSettings& settings, std::string& error) {
     return true;
 }
 
+// The tool's host with the game's notice and finish panel: what the scene shows is shown, and
+// what the panel asks for is done on the one level the tool plays (every next or other level
+// deals it again).
+class PlayHost : public ToolHost, public game::sgScreenHost {
+public:
+    PlayHost(gEventHub& hub, std::unique_ptr<game::sgGameplay>& gameplay,
+             std::unique_ptr<TAM::gWindowManager>& menus)
+        : ToolHost(hub), gameplay_(gameplay), menus_(menus) {}
+
+    game::gPlayer_Solitaire* currentPlayer() override { return ToolHost::currentPlayer(); }
+    game::gLevelCatalogue& catalogue() override { return ToolHost::catalogue(); }
+    TAM::gWindowManager& windows() override { return *menus_; }
+    void showTitle() override {}
+    using ToolHost::startLevel;
+    bool startLevel(int32_t, int32_t, const std::string&) override {
+        dealAgain();
+        return true;
+    }
+    void startLevel(int32_t index) override {
+        ToolHost::startLevel(index);
+        dealAgain();
+    }
+    void openWindow(const std::string& name) override {
+        ToolHost::openWindow(name);
+        if (name == "levels") {
+            dealAgain();
+        }
+    }
+    void levelCommand(const std::string& name) override {
+        if (gameplay_ && name.rfind("level_", 0) == 0) {
+            gameplay_->namedEvent(name);
+        }
+    }
+    void playSound(const std::string& name) override { playHudSound(name); }
+    std::u16string text(const std::string& key) const override { return ToolHost::text(key); }
+    void savePlayers() override { ToolHost::savePlayers(); }
+
+    void showScoreResult(int32_t result, int32_t specials,
+                         std::function<void()> onClosed) override {
+        ToolHost::showScoreResult(result, specials, {});
+        auto* notice =
+            menus_ ? dynamic_cast<game::SG_WINDOW_LEVEL_SCORE*>(menus_->find("gameplay_score"))
+                   : nullptr;
+        if (notice == nullptr) {
+            if (onClosed) {
+                onClosed();
+            }
+            return;
+        }
+        notice->setResult(result, specials, std::move(onClosed));
+        menus_->queue("gameplay_score", false);
+    }
+    void showScoreMessage(const std::u16string& text) override {
+        ToolHost::showScoreMessage(text);
+        if (auto* notice =
+                menus_ ? dynamic_cast<game::SG_WINDOW_LEVEL_SCORE*>(menus_->find("gameplay_score"))
+                       : nullptr) {
+            notice->setBonus(text);
+            menus_->queue("gameplay_score", false);
+        }
+    }
+    void showFinish(int32_t result, int32_t specials, const std::u16string& rollText,
+                    const std::u16string& recordText, bool hasRecord) override {
+        ToolHost::showFinish(result, specials, rollText, recordText, hasRecord);
+        auto* panel = menus_ ? dynamic_cast<game::SG_FINISH_PANEL*>(menus_->find("gameplay_finish"))
+                             : nullptr;
+        if (panel == nullptr) {
+            return;
+        }
+        menus_->queue("gameplay_finish", false);
+        if (hasRecord) {
+            panel->setResult(result, specials);
+            panel->setLevelInfo(rollText, recordText);
+        }
+    }
+
+private:
+    void dealAgain() {
+        if (gameplay_) {
+            gameplay_->restart();
+        }
+    }
+
+    std::unique_ptr<game::sgGameplay>& gameplay_;
+    std::unique_ptr<TAM::gWindowManager>& menus_;
+};
+
+// The notice and the panel from the game's own window files.
+void loadMenus(TAM::gWindowManager& menus, PlayHost& host) {
+    for (const char* file : {"data/share/main/other gameplay_score.xml",
+                             "data/share/main/other gameplay_finish.xml"}) {
+        pugi::xml_document* document = g_repository->getXml(file);
+        if (document == nullptr) {
+            continue;
+        }
+        pugi::xml_node root = document->document_element();
+        std::string type = root.attribute("_type").as_string();
+        TAM::G_WINDOW* window = nullptr;
+        if (type == "SG_WINDOW_LEVEL_SCORE") {
+            window = new game::SG_WINDOW_LEVEL_SCORE(root, host);
+        } else if (type == "SG_FINISH_PANEL") {
+            window = new game::SG_FINISH_PANEL(root, host);
+        }
+        g_repository->releaseData(file);
+        if (window != nullptr) {
+            game::translateLabels(*window,
+                                  [&host](const std::string& key) { return host.text(key); });
+            window->setSoundPlayer(playHudSound);
+            menus.registerWindow(window);
+        }
+    }
+}
+
 } // namespace
 
 WindowTable::WindowTable() : parts_(std::make_unique<Parts>()) {}
@@ -140,7 +264,31 @@ WindowTable::~WindowTable() {
     close();
 }
 
-bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string& error) {
+// The edition's tutorial with the English texts; the mode and pack screens' steps count as
+// done, so the first level's step starts when the board is shown.
+bool WindowTable::openTutorial(std::string& error) {
+    Parts& p = *parts_;
+    addFolder(p.folders, "data/en");
+    withXml("data/en strings.xml", [&](pugi::xml_node root) { p.strings.load(root.root()); });
+    p.tutorial = std::make_unique<game::TC_TUTORIAL>(p.hub);
+    p.tutorial->setStrings(&p.strings);
+    const std::string name = "data/share/main/other tutorial.xml";
+    if (!withXml(name, [&](pugi::xml_node root) { p.tutorial->load(root); })) {
+        error = "the tutorial \"" + name + "\" cannot be read";
+        return false;
+    }
+    p.tutorial->setPlayer(&p.host->player());
+    p.host->setTutorial(p.tutorial.get());
+    p.tutorial->prepare();
+    for (int32_t screen : {0, 1}) {
+        p.tutorial->start(screen);
+        p.tutorial->completeStep();
+    }
+    return true;
+}
+
+bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string& error,
+                       bool tutorial) {
     Parts& p = *parts_;
     if (g_repository == nullptr) {
         error = "no repository";
@@ -160,7 +308,7 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     auto player = std::make_unique<game::gPlayer_Solitaire>();
     withXml("data/share/main/other player.xml",
             [&](pugi::xml_node root) { player->readXml(root); });
-    player->setPassedTutorial(true);
+    player->setPassedTutorial(!tutorial);
     withXml("data/share/main/other cards_faces.xml",
             [&](pugi::xml_node root) { p.sheet.readFaces(root); });
     std::string faces = p.sheet.facesFile(player->counter(game::kPlayerFacesId));
@@ -179,9 +327,13 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     p.elapsedMs = 0.0;
     p.clock.set(seed);
     p.random = std::make_unique<TC_RANDOM>(seed);
-    p.host = std::make_unique<ToolHost>(p.hub);
+    auto host = std::make_unique<PlayHost>(p.hub, p.gameplay, p.menus);
+    PlayHost* playHost = host.get();
+    p.host = std::move(host);
     p.host->setPlayer(std::move(player), 0);
     p.host->loadStrings(defaultStringsFile());
+    p.menus = std::make_unique<TAM::gWindowManager>(nullptr);
+    loadMenus(*p.menus, *playHost);
 
     game::sgContext context;
     context.hub = &p.hub;
@@ -199,8 +351,7 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
             p.gameplay->namedEvent(name);
         }
     };
-    ToolHost* host = p.host.get();
-    hud.translate = [host](const std::string& key) { return host->text(key); };
+    hud.translate = [playHost](const std::string& key) { return playHost->text(key); };
     p.gameplay = std::make_unique<game::sgGameplay>(context, *p.host, &p.sheet, p.settings,
                                                     game::makeHud(hud));
     game::setHudValueSource(p.gameplay->hud(), &p.gameplay->values());
@@ -223,6 +374,9 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     p.gameplay->setEffect("font", &p.textEffect);
     p.gameplay->setEffect("sprite", &p.sparkEffect);
 
+    if (tutorial && !openTutorial(error)) {
+        return false;
+    }
     if (!p.gameplay->loadLevel(levelFile)) {
         error = "cannot read the level " + levelFile;
         return false;
@@ -239,6 +393,7 @@ void WindowTable::advance(float seconds) {
     p.clock.set(p.startMs + static_cast<uint32_t>(p.elapsedMs));
     g_frameDelta = seconds;
     p.gameplay->update();
+    p.menus->update();
     p.hub.dispatchPending();
     p.host->runClosedWindows();
     p.sounds->update();
@@ -247,32 +402,53 @@ void WindowTable::advance(float seconds) {
 void WindowTable::draw() {
     if (parts_->gameplay) {
         parts_->gameplay->draw();
+        parts_->menus->render();
+    }
+    if (parts_->tutorial) {
+        parts_->tutorial->render();
     }
 }
 
 void WindowTable::press(int32_t key) {
+    if (parts_->tutorial && parts_->tutorial->keyDown()) {
+        return;
+    }
     if (parts_->gameplay) {
+        parts_->menus->keyDown(key);
         parts_->gameplay->press(key);
     }
 }
 
 void WindowTable::release(int32_t key) {
+    if (parts_->tutorial && parts_->tutorial->keyUp()) {
+        return;
+    }
     if (parts_->gameplay) {
+        parts_->menus->keyUp(key);
         parts_->gameplay->release(key);
     }
 }
 
 void WindowTable::pointerMoved() {
+    if (parts_->tutorial && parts_->tutorial->mouseMove()) {
+        return;
+    }
     if (parts_->gameplay) {
+        parts_->menus->mouseMove();
         parts_->gameplay->pointerMoved();
     }
 }
 
 void WindowTable::close() {
     Parts& p = *parts_;
+    p.menus.reset();
+    if (p.tutorial) {
+        p.tutorial->release();
+    }
     p.gameplay.reset();
     g_tableSounds = nullptr;
     p.host.reset();
+    p.tutorial.reset();
     if (g_repository == nullptr) {
         return;
     }
@@ -300,8 +476,17 @@ void WindowTable::close() {
     g_repository->purge();
 }
 
+game::TC_TUTORIAL* WindowTable::tutorial() {
+    return parts_->tutorial.get();
+}
+
 game::sgGameplay& WindowTable::gameplay() {
     return *parts_->gameplay;
+}
+
+bool WindowTable::windowsOpen() const {
+    const Parts& p = *parts_;
+    return p.menus && (!p.menus->stack().empty() || !p.menus->queued().empty());
 }
 
 ToolHost& WindowTable::host() {

@@ -12,7 +12,8 @@
 
 namespace game {
 class sgGameplay;
-}
+class TC_TUTORIAL;
+} // namespace game
 
 namespace level_tool {
 
@@ -27,8 +28,10 @@ public:
 
     // Call after the service's init has made the renderer and the repository. The level file
     // is read from disk; the deck is seeded with `seed`. False, with a message, when the data
-    // or the level cannot be read.
-    bool open(const std::string& levelFile, uint32_t seed, std::string& error);
+    // or the level cannot be read. With `tutorial` the player is new and the edition's
+    // tutorial runs from its first level step, drawn over the table and given input first.
+    bool open(const std::string& levelFile, uint32_t seed, std::string& error,
+              bool tutorial = false);
     // One frame of the scene: the clock and the frame time move on by `seconds`.
     void advance(float seconds);
     void draw();
@@ -40,9 +43,14 @@ public:
 
     game::sgGameplay& gameplay();
     ToolHost& host();
+    // The score notice or the finish panel is on the screen or waiting.
+    bool windowsOpen() const;
+    // Null without the tutorial.
+    game::TC_TUTORIAL* tutorial();
 
 private:
     struct Parts;
+    bool openTutorial(std::string& error);
     std::unique_ptr<Parts> parts_;
 };
 

@@ -83,6 +83,9 @@ public:
     void startLevel(int32_t) override { ++levelStarts; }
     void playSound(const std::string&) override {}
     std::u16string text(const std::string& key) const override;
+    game::sgTutorialLink* tutorial() override { return tutorial_; }
+    // The tutorial the scene talks to (not owned); none by default.
+    void setTutorial(game::sgTutorialLink* tutorial) { tutorial_ = tutorial; }
 
 private:
     static void onCounterChanged(void* self, const std::string& key, TAM::gAny& value);
@@ -94,6 +97,7 @@ private:
     std::vector<Notice> notices_;
     std::map<std::string, std::string> strings_;
     std::vector<std::function<void()>> closing_;
+    game::sgTutorialLink* tutorial_ = nullptr;
 };
 
 } // namespace level_tool

@@ -25,7 +25,6 @@ out vec4 v_color;
 out vec2 v_uv;
 void main() {
     gl_Position = u_clip * vec4(a_position, 1.0);
-    gl_PointSize = 1.0;
     vec4 color = a_color;
 #ifdef LIGHTING
     // One white light shining from the viewer into the picture; normals as given.
@@ -269,7 +268,10 @@ void GlDevice::setBaseState() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glEnable(GL_PROGRAM_POINT_SIZE);
+    // Points are one pixel, the fixed size: a size written by the vertex shader would be one
+    // more output for every vertex of every triangle.
+    glDisable(GL_PROGRAM_POINT_SIZE);
+    glPointSize(1.0f);
     glDisable(GL_MULTISAMPLE);
     glDisable(GL_LINE_SMOOTH);
     lighting_ = false;
@@ -355,6 +357,22 @@ bool GlDevice::uploadTexture(TextureId texture, int width, int height, const uin
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
+                    pixels);
+    bool ok = glGetError() == GL_NO_ERROR;
+    glBindTexture(GL_TEXTURE_2D, bound_);
+    return ok;
+}
+
+bool GlDevice::uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
+                                   const uint32_t* pixels) {
+    if (texture == 0 || pixels == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    clearErrors();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
                     pixels);
     bool ok = glGetError() == GL_NO_ERROR;
     glBindTexture(GL_TEXTURE_2D, bound_);

@@ -108,6 +108,23 @@ bool RecordingDevice::uploadTexture(TextureId id, int w, int h, const uint32_t* 
     return true;
 }
 
+bool RecordingDevice::uploadTextureRegion(TextureId id, int x, int y, int w, int h,
+                                          const uint32_t* pixels) {
+    log(Call::UploadRegion);
+    auto it = textures.find(id);
+    if (it == textures.end() || it->second.released || pixels == nullptr || x < 0 || y < 0 ||
+        w <= 0 || h <= 0 || x + w > it->second.width || y + h > it->second.height) {
+        return false;
+    }
+    for (int row = 0; row < h; ++row) {
+        std::copy(pixels + static_cast<size_t>(row) * w, pixels + static_cast<size_t>(row + 1) * w,
+                  it->second.pixels.begin() +
+                      static_cast<std::ptrdiff_t>(static_cast<size_t>(y + row) * it->second.width +
+                                                  static_cast<size_t>(x)));
+    }
+    return true;
+}
+
 void RecordingDevice::releaseTexture(TextureId id) {
     log(Call::ReleaseTexture);
     auto it = textures.find(id);

@@ -67,6 +67,7 @@ public:
         Transform,
         Scissor,
         Draw,
+        UploadRegion,
     };
 
     int init() override;
@@ -81,6 +82,8 @@ public:
 
     TextureId createTexture(int width, int height) override;
     bool uploadTexture(TextureId texture, int width, int height, const uint32_t* pixels) override;
+    bool uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
+                             const uint32_t* pixels) override;
     void releaseTexture(TextureId texture) override;
     void bindTexture(TextureId texture) override;
 

@@ -1,8 +1,10 @@
 // Whole seeded levels played through the script commands of pinfall-level, on the real scene
 // with the simulated clock: strikes, spares, used-up tries, the tenth frame's replays, the
 // boosters and the record kept across attempts.
+#include "engine/service/input.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/signals.h"
 #include "game/gameplay/stockpile.h"
 #include "tools/level/driver.h"
 
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <sys/wait.h>
 
 namespace {
 
@@ -131,10 +134,28 @@ TEST_F(GameplayScript, RefusedPressesLeaveTheStateAlone) {
     // Freeing it: 12 (rank 6) matches 13 (rank 6, another suit); 11 turns face up.
     std::string freed = run({"press 12", "press 13", "wait", "press 11"});
     EXPECT_TRUE(has(freed, "\"card_selected\"")) << freed;
+    // A removed card is gone for good.
+    std::string gone = driver.command("state");
+    EXPECT_EQ(driver.command("press 12"), gone);
     // Errors: no such card, no such slot, an empty slot, an unknown command.
     for (const char* bad : {"press 99", "slot 7", "slot 0", "fly away", "press x", "wait -1"}) {
         EXPECT_TRUE(has(driver.command(bad), "{\"error\": ")) << bad;
     }
+}
+
+TEST_F(GameplayScript, ClicksGoThroughTheWholeInputPath) {
+    start("pins.xml");
+    run({"wait"});
+    // Cards 1 and 2 lie at (100, 120) and (100, 300); nothing lies at (5, 5).
+    std::string first = run({"click 100 120"});
+    EXPECT_TRUE(has(first, "\"signals\": [\"card_selected\"]")) << first;
+    EXPECT_TRUE(has(run({"click 5 5"}), "\"signals\": []"));
+    EXPECT_TRUE(has(run({"click 100 300"}), "\"signals\": [\"cards_matched\"]"));
+    // Any key while the pointer lies over a free card selects it (card 3 at (260, 120)).
+    TAM::g_input->mouseMoved(260, 120);
+    scene().pointerMoved();
+    scene().press(32);
+    EXPECT_TRUE(has(driver.command("state"), "\"signals\": [\"card_selected\"]"));
 }
 
 TEST_F(GameplayScript, AllPinsInTheSecondRollAreASpare) {
@@ -163,6 +184,31 @@ TEST_F(GameplayScript, UsedUpTriesEndTheFrame) {
     EXPECT_TRUE(has(end, "\"try\": 2"));
     EXPECT_TRUE(has(end, "\"frame\": {\"ended\": true, \"result\": 2, \"roll_text\": \"6 0\""))
         << end;
+}
+
+TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
+    start("pins.xml");
+    run({"wait"});
+    takePairs(0, 4);
+    endTry();
+    while (!driver.gameplay().board().stockpile().stockpile.empty()) {
+        run({"deck", "wait"});
+    }
+    // The last pair flies while the empty deck is clicked on the last try: the click ends
+    // the frame with both pins counted.
+    takePairs(4, 1);
+    std::string ended = run({"deck"});
+    EXPECT_TRUE(has(ended, "\"ended\": true, \"result\": 1, \"roll_text\": \"8 /\"")) << ended;
+    int32_t saves = driver.host().saves;
+    int32_t levels = static_cast<int32_t>(
+        driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size());
+    // Their landing does not end it again.
+    std::string landed = run({"wait"});
+    EXPECT_TRUE(has(landed, "\"all_specials_collected\"")) << landed;
+    EXPECT_TRUE(has(landed, "\"record\": [8, 2]"));
+    EXPECT_EQ(driver.host().saves, saves);
+    EXPECT_EQ(driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size(),
+              static_cast<size_t>(levels));
 }
 
 TEST_F(GameplayScript, TheTenthFrameIsReplayedAfterStrikes) {
@@ -204,6 +250,23 @@ TEST_F(GameplayScript, JokerMatchesAnyCardAndIsUsedOnce) {
     EXPECT_TRUE(has(run({"joker"}), "\"joker_armed\": false"));
 }
 
+TEST_F(GameplayScript, AJokerIsNotSpentOnACardThatIsAlreadyOne) {
+    start("pins.xml");
+    driver.host().player().setCounter("player_joker_amount", 2);
+    run({"wait", "joker", "press 1"});
+    // Armed again: the selection is cleared, and the joker card pressed again stays as it is.
+    std::string again = run({"joker", "press 1"});
+    EXPECT_TRUE(has(again, "\"joker_armed\": true")) << again;
+    EXPECT_TRUE(has(again, "\"player_joker_amount\": 1"));
+    EXPECT_TRUE(has(again, "\"player_joker_counter\": 1"));
+    // The joker stayed the selection: the next card matches it, and the armed joker waits
+    // for the next selection.
+    std::string matched = run({"press 3"});
+    EXPECT_TRUE(has(matched, "\"signals\": [\"cards_matched\"]")) << matched;
+    EXPECT_TRUE(has(matched, "\"joker_armed\": true"));
+    EXPECT_TRUE(has(run({"press 5"}), "\"player_joker_amount\": 0"));
+}
+
 TEST_F(GameplayScript, ReshuffleSpendsOneAndIsRefusedWhileInputIsBlocked) {
     start("pins.xml");
     driver.host().player().setCounter("player_shuffle_amount", 1);
@@ -219,6 +282,17 @@ TEST_F(GameplayScript, ReshuffleSpendsOneAndIsRefusedWhileInputIsBlocked) {
     EXPECT_TRUE(has(after, "\"rolls\": []"));
     EXPECT_TRUE(has(after, "\"id\": 1, \"value\": 0,")) << after;
     EXPECT_TRUE(has(run({"shuffle"}), "\"player_shuffle_counter\": 1"));
+}
+
+TEST_F(GameplayScript, TheFinishedTutorialUnblocksInputAndSaves) {
+    start("pins.xml");
+    run({"wait", "event level_block_input"});
+    EXPECT_FALSE(has(run({"press 1"}), "\"card_selected\""));
+    int32_t saves = driver.host().saves;
+    driver.hub().raise(game::SIGNAL_TUTORIAL_FINISHED, true);
+    EXPECT_TRUE(has(run({"wait 0.02"}), "\"signals\": [\"tutorial_finished\"]"));
+    EXPECT_EQ(driver.host().saves, saves + 1);
+    EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
 }
 
 TEST_F(GameplayScript, BlockedInputDealsNothingButSlotCardsStayPressable) {
@@ -299,6 +373,11 @@ TEST_F(GameplayScript, PausesNestAndLevelEventsLeaveTheLevel) {
     run({"event level_resume"});
     EXPECT_EQ(scene().pauseCount, 0);
     EXPECT_TRUE(has(run({"press 1"}), "\"card_selected\""));
+    // A resume with nothing paused does not bank a pause.
+    run({"event level_resume", "event level_pause"});
+    EXPECT_EQ(scene().pauseCount, 1);
+    EXPECT_FALSE(has(run({"press 2"}), "\"cards_matched\""));
+    run({"event level_resume"});
 
     // Not the last level of the pack: the board clears away, then the next level starts.
     std::string next = run({"event level_next_level", "wait"});
@@ -366,6 +445,28 @@ TEST_F(GameplayScript, TheSameSeedPlaysTheSameLevel) {
     other.command("wait");
     other.command("deck");
     EXPECT_EQ(other.command("wait"), a);
+}
+
+int toolExit(const std::string& arguments) {
+    const char* tool = std::getenv("PINFALL_LEVEL_TOOL");
+    std::string command = std::string("'") + (tool ? tool : "false") + "' script " + arguments +
+                          " </dev/null >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PinfallLevelScript, RefusesBadArgumentsAndMissingFiles) {
+    std::string settings = " --settings '" + dataFile("settings_game.xml") + "'";
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed -3" + settings), 2);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed 99999999999" + settings), 2);
+    EXPECT_EQ(toolExit(""), 2);
+    EXPECT_EQ(toolExit("'" + dataFile("missing.xml") + "'" + settings), 1);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --player '" + dataFile("missing.xml") + "'" +
+                       settings),
+              1);
+    EXPECT_EQ(
+        toolExit("'" + dataFile("pins.xml") + "' --settings '" + dataFile("nothing.xml") + "'"), 1);
+    EXPECT_EQ(toolExit("'" + dataFile("pins.xml") + "' --seed 12" + settings), 0);
 }
 
 TEST(PinfallLevelScript, AnswersOneLinePerCommand) {

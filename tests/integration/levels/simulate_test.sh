@@ -25,6 +25,25 @@ same = lambda run: {k: v for k, v in run.items() if k != "deals_per_second"}
 assert same(runs[0]) == same(runs[1]), "the same seeds played differently"
 PY
 
+# --rolls writes every deal's rolls: one line per seed, their pins adding up to the mean; as a
+# tenth frame (--level-index 9) a strike is followed by its replays.
+rolls=$(mktemp)
+tenth=$(mktemp)
+trap 'rm -f "$rolls" "$tenth"' EXIT
+plain=$("$tool" simulate "$level" --deals 40 --seed 500 --rolls "$rolls")
+"$tool" simulate "$level" --deals 40 --seed 500 --level-index 9 --rolls "$tenth" >/dev/null
+python3 - "$plain" "$rolls" "$tenth" <<'PY' || fail "rolls: $plain"
+import json, sys
+run = json.loads(sys.argv[1])
+def read(path):
+    return [[int(v) for v in line.split()] for line in open(path)]
+plain, tenth = read(sys.argv[2]), read(sys.argv[3])
+assert [line[0] for line in plain] == list(range(500, 540)) == [line[0] for line in tenth]
+assert all(1 <= len(line) - 1 <= 2 for line in plain), plain
+assert abs(sum(sum(line[1:]) for line in plain) / 40 - run["mean_pins"]) < 1e-3
+assert any(line[1] == 10 and len(line) > 2 for line in tenth), "no replay after a strike"
+PY
+
 if "$tool" simulate "$level.missing" --deals 2 >/dev/null 2>&1; then
     fail "a missing level was simulated"
 fi

@@ -248,4 +248,31 @@ TEST_F(GameTest, CreatePlayerRefusesEmptyAndUsedNames) {
     EXPECT_EQ(game::playerList()->current(), first);
 }
 
+// The tutorial follows the current player (and lets go of it with no player, since a deleted
+// player must not be kept), and the screens' steps reach it through the game.
+TEST_F(GameTest, TheTutorialFollowsTheCurrentPlayerAndTheScreens) {
+    game::TC_TUTORIAL* tutorial = game::gameTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    pugi::xml_document steps;
+    ASSERT_TRUE(steps.load_string("<tutorial><step type='mode'/><step type='packs'/></tutorial>"));
+    ASSERT_TRUE(tutorial->load(steps.document_element()));
+
+    game::gPlayer_Solitaire* dana = addPlayer(u"Dana");
+    ASSERT_NE(dana, nullptr);
+    game_->setCurrentPlayer(dana);
+    EXPECT_EQ(tutorial->player(), dana);
+    game_->tutorialScreenReady("mode_select", 0);
+    EXPECT_EQ(game_->tutorialCurrentIndex(), 0);
+    game_->tutorialStepDone();
+    game_->tutorialStart(1);
+    EXPECT_EQ(game_->tutorialCurrentIndex(), 1);
+    game_->tutorialStop();
+    EXPECT_EQ(game_->tutorialCurrentIndex(), -1);
+
+    game_->setCurrentPlayer(nullptr);
+    EXPECT_EQ(tutorial->player(), nullptr);
+    game_->tutorialStart(0);
+    EXPECT_EQ(game_->tutorialCurrentIndex(), -1) << "no player, no step";
+}
+
 } // namespace

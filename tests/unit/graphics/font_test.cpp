@@ -64,6 +64,23 @@ TEST_F(FontTest, ReadsTheDescription) {
     EXPECT_EQ(font->lineWidth(std::u16string_view(u"AB\nCCCC")), 21) << "the first line";
 }
 
+// Values no real font has are held to 65536 pixels, so widths of long texts never wrap round.
+TEST_F(FontTest, OutlandishValuesKeepWidthsInRange) {
+    pugi::xml_document d;
+    ASSERT_TRUE(d.load_string("<font><common lineHeight='2147483647'/><chars>"
+                              "<char id='65' x='2147483647' width='2147483647' "
+                              "xadvance='2147483647' xoffset='-2147483648'/></chars></font>"));
+    TC_FONT huge(d, texture);
+    EXPECT_EQ(huge.advance('A'), 65536);
+    EXPECT_EQ(huge.lineHeight(), 65536);
+    huge.setLetterSpace(2147483647);
+    const std::string text(40000, 'A');
+    EXPECT_EQ(huge.lineWidth(std::string_view(text)), 2147483647);
+    EXPECT_GT(huge.lineWidth(std::u16string(40000, u'A')), 0);
+    huge.drawText(0, 0, "A\nA");
+    EXPECT_FALSE(glyphCorners().empty());
+}
+
 TEST_F(FontTest, UnusableDescriptionsLeaveNoGlyphs) {
     const char* texts[] = {
         "<font><common lineHeight='20'/><chars count='0'/></font>",

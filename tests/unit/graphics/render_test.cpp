@@ -61,40 +61,51 @@ TEST_F(RenderTest, OnlyADifferenceThatChangesDrawingStartsANewBatch) {
     TS_TEXTURE* first = render->createTexture(8, 8);
     TS_TEXTURE* second = render->createTexture(8, 8);
     const uint32_t nearest = RS_BLEND | RS_TEXTURED | RS_TRIANGLES; // filter value 0
+    const uint32_t repeat = RS_DEFAULT_QUAD | RS_WRAP_REPEAT;
+    // Texture coordinates: inside the texels' centres, to the border, past it.
+    const float inside[2] = {0.25f, 0.75f};
+    const float border[2] = {0.0f, 1.0f};
+    const float past[2] = {0.0f, 2.0f};
     struct Case {
         const char* what;
         uint32_t firstState;
         uint32_t state;
         TS_TEXTURE* texture;
-        float reach; // the quads' largest texture coordinate
+        const float* span; // both quads' texture coordinates
         size_t draws;
     };
     const Case cases[] = {
-        {"same state and texture", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD, first, 1, 1},
-        {"bit 3 alone", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_MARK3, first, 1, 1},
-        {"bit 8 alone", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_MARK8, first, 1, 1},
+        {"same state and texture", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD, first, inside, 1},
+        {"bit 3 alone", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_MARK3, first, inside, 1},
+        {"bit 8 alone", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_MARK8, first, inside, 1},
         {"the second camera, which sees the same", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_CAMERA,
-         first, 1, 1},
-        {"bits above 18", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | (1u << 20), first, 1, 1},
-        {"filter 1 is filter 0", nearest, nearest | (1u << 4), first, 1, 1},
-        {"wrap inside 0..1", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_WRAP_REPEAT, first, 1, 1},
+         first, inside, 1},
+        {"bits above 18", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | (1u << 20), first, inside, 1},
+        {"filter 1 is filter 0", nearest, nearest | (1u << 4), first, inside, 1},
+        {"wrap, inside the texels' centres", RS_DEFAULT_QUAD, repeat, first, inside, 1},
+        {"wrap, to the border with the nearest filter", nearest, nearest | RS_WRAP_REPEAT, first,
+         border, 1},
         {"untextured: the texture and filter do not count", RS_BLEND | RS_TRIANGLES,
-         RS_BLEND | RS_FILTER_NEAREST | RS_TRIANGLES, second, 1, 1},
+         RS_BLEND | RS_FILTER_NEAREST | RS_TRIANGLES, second, inside, 1},
         {"opaque hides the blend bits", RS_OPAQUE | RS_DEFAULT_QUAD,
-         RS_OPAQUE | RS_ADDITIVE | RS_DEFAULT_QUAD, first, 1, 1},
-        {"another texture", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD, second, 1, 2},
-        {"repeat where the coordinates leave 0..1", RS_DEFAULT_QUAD,
-         RS_DEFAULT_QUAD | RS_WRAP_REPEAT_U, first, 2, 2},
+         RS_OPAQUE | RS_ADDITIVE | RS_DEFAULT_QUAD, first, inside, 1},
+        {"another texture", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD, second, inside, 2},
+        {"wrap, past the border", RS_DEFAULT_QUAD, repeat, first, past, 2},
+        {"wrap, to the border with a blending filter", RS_DEFAULT_QUAD, repeat, first, border, 2},
         {"linear against anisotropic", RS_DEFAULT_QUAD,
-         (RS_DEFAULT_QUAD & ~RS_FILTER_MASK) | RS_FILTER_LINEAR, first, 1, 2},
-        {"additive blending", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_ADDITIVE, first, 1, 2},
-        {"opaque", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_OPAQUE, first, 1, 2},
-        {"depth test", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_DEPTH, first, 1, 2},
-        {"lines", RS_DEFAULT_QUAD, (RS_DEFAULT_QUAD & ~RS_PRIMITIVE_MASK) | RS_LINES, first, 1, 2},
+         (RS_DEFAULT_QUAD & ~RS_FILTER_MASK) | RS_FILTER_LINEAR, first, inside, 2},
+        {"additive blending", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_ADDITIVE, first, inside, 2},
+        {"opaque", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_OPAQUE, first, inside, 2},
+        {"depth test", RS_DEFAULT_QUAD, RS_DEFAULT_QUAD | RS_DEPTH, first, inside, 2},
+        {"lines", RS_DEFAULT_QUAD, (RS_DEFAULT_QUAD & ~RS_PRIMITIVE_MASK) | RS_LINES, first, inside,
+         2},
     };
     for (const Case& c : cases) {
         TS_VERTEX quad[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
-        quad[2].u = c.reach;
+        for (int i = 0; i < 4; ++i) {
+            quad[i].u = c.span[i == 1 || i == 2 ? 1 : 0];
+            quad[i].v = c.span[i >= 2 ? 1 : 0];
+        }
         device->forget();
         render->draw(quad, first, c.firstState, 4, kQuadIndices, 6);
         render->draw(quad, c.texture, c.state, 4, kQuadIndices, 6);
@@ -102,16 +113,17 @@ TEST_F(RenderTest, OnlyADifferenceThatChangesDrawingStartsANewBatch) {
     }
 }
 
-// Cards dealt from one sheet: each its own colour and wrap mode, its picture inside the sheet.
+// Cards dealt from one sheet: each its own colour and wrap mode, its picture inside the sheet
+// (the sheet keeps a margin round its cells, as baked sheets do).
 TEST_F(RenderTest, AHundredCardsOfOneSheetAreOneDraw) {
-    TS_TEXTURE* sheet = render->createTexture(1024, 1024);
+    TS_TEXTURE* sheet = render->createTexture(1044, 1032);
     ASSERT_EQ(render->beginFrame(), 1);
     for (int i = 0; i < 100; ++i) {
         TC_QUAD card(sheet);
         card.setSize(70, 96);
-        float u = static_cast<float>(i % 13) / 13.0f;
-        float v = static_cast<float>(i % 4) / 4.0f;
-        card.setSubRegion(u, v, u + 1.0f / 13.0f, v + 0.25f);
+        float u = (2.0f + static_cast<float>(i % 13) * 80.0f) / 1044.0f;
+        float v = (2.0f + static_cast<float>(i % 4) * 257.0f) / 1032.0f;
+        card.setSubRegion(u, v, u + 80.0f / 1044.0f, v + 257.0f / 1032.0f);
         card.setPosition(static_cast<float>(i % 10) * 80.0f, static_cast<float>(i / 10) * 70.0f);
         card.state = RS_DEFAULT_QUAD | (static_cast<uint32_t>(i % 4) << RS_WRAP_SHIFT);
         card.setColor(TS_COLOR(0xFF000000u | static_cast<uint32_t>(i) * 0x020301u));
@@ -135,6 +147,10 @@ TEST_F(RenderTest, TheWrapModeGoesWithTheBatchThatNeedsIt) {
     TS_TEXTURE* texture = render->createTexture(8, 8);
     TS_VERTEX inside[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
     TS_VERTEX tiled[4] = {point(0, 0), point(1, 0), point(1, 1), point(0, 1)};
+    for (int i = 0; i < 4; ++i) {
+        inside[i].u = inside[i].v = 0.5f;
+        tiled[i].u = tiled[i].v = 0.5f;
+    }
     tiled[2].u = 3.0f;
     tiled[2].v = -1.0f;
     render->draw(inside, texture, RS_DEFAULT_QUAD, 4, kQuadIndices, 6);

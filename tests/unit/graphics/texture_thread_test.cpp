@@ -89,4 +89,42 @@ TEST_F(TextureThreadTest, AWorkerFillsAndReleasesWhileTheMainThreadDraws) {
     EXPECT_EQ(render->textureCount(), 1u + 1u + 25u) << "default, the quad's and the kept ones";
 }
 
+// The same on the shared pages: the worker's textures are placed at the main thread's next
+// frame, each in a place of its own, and draws of them merge.
+TEST_F(TextureThreadTest, AWorkersTexturesGoOntoAtlasPagesAtTheNextFrame) {
+    render->setAtlas(true);
+    std::vector<TS_TEXTURE*> made(40, nullptr);
+    std::thread worker([&] {
+        for (size_t i = 0; i < made.size(); ++i) {
+            made[i] = render->createTexture(8, 4);
+            std::vector<uint32_t> pixels(32, 0xFF000000u | static_cast<uint32_t>(i));
+            render->fillTexture(made[i], pixels.data());
+        }
+        for (size_t i = 0; i < made.size(); i += 2) {
+            render->releaseTexture(made[i]);
+        }
+    });
+    TC_QUAD quad(render->createTexture(2, 2));
+    for (int frame = 0; frame < 40; ++frame) {
+        render->beginFrame();
+        quad.draw();
+        render->endFrame();
+    }
+    worker.join();
+    render->beginFrame();
+    for (size_t i = 1; i < made.size(); i += 2) {
+        TS_TEXTURE* t = made[i];
+        ASSERT_TRUE(t->onPage());
+        const auto& page = device->textures.at(t->platformTexture);
+        const int b = TC_RENDER::kAtlasBorder;
+        size_t at = static_cast<size_t>(t->region.y + b + 3) * page.width + t->region.x + b + 7;
+        EXPECT_EQ(page.pixels.at(at), 0xFF000000u | static_cast<uint32_t>(i)) << "texture " << i;
+        TC_QUAD q(t);
+        q.draw();
+    }
+    device->forget();
+    render->endFrame();
+    EXPECT_EQ(render->lastFrameStats().drawCalls, 1);
+}
+
 } // namespace

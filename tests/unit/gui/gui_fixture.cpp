@@ -88,6 +88,9 @@ void GuiTest::SetUp() {
     fs::create_directories(folder + "Resources");
 
     render = std::make_unique<TC_RENDER>();
+    // These tests tell textures apart by their device textures and read the coordinates
+    // drawn: each texture keeps one of its own. The shared pages have their own tests.
+    render->setAtlas(false);
     auto recording = std::make_unique<platform::RecordingDevice>();
     device = recording.get();
     ASSERT_EQ(render->init(std::move(recording), 0.1f, 0.0f), 1);

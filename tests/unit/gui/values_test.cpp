@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
+
 using namespace TAM;
 using namespace TAM::gui_values;
 
@@ -18,6 +21,24 @@ TEST(GuiValues, NumberListsCountDoubledSpacesAsZero) {
     EXPECT_FLOAT_EQ(n[2], 0.0f);
     EXPECT_FLOAT_EQ(n[3], 3.0f);
     EXPECT_TRUE(parseNumbers("").empty());
+}
+
+// Sizes and places from files become whole pixels without overflowing: a layout with
+// SIZE "1e30 inf" must not be undefined behaviour.
+TEST(GuiValues, WholePixelsStayInRange) {
+    const std::pair<float, int32_t> cases[] = {
+        {12.9f, 12},
+        {-12.9f, -12},
+        {0.0f, 0},
+        {1e30f, 1048576},
+        {-1e30f, -1048576},
+        {std::numeric_limits<float>::infinity(), 1048576},
+        {-std::numeric_limits<float>::infinity(), -1048576},
+        {std::numeric_limits<float>::quiet_NaN(), 0},
+    };
+    for (const auto& [value, pixels] : cases) {
+        EXPECT_EQ(wholePixels(value), pixels) << value;
+    }
 }
 
 TEST(GuiValues, NamesAndWords) {

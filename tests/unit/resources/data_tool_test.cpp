@@ -125,6 +125,15 @@ TEST_F(DataToolTest, PrintsAndConvertsPropertyLists) {
                            "bad.plist: Plist: XML dictionary value expected for key abut not "
                            "found\n");
 
+    // A message stays on one line whatever the file brings into it.
+    writeFile(folder.path() + "lines.plist",
+              "<plist><dict><key>a</key><integer>1\n2</integer></dict></plist>");
+    ToolRun lines = run("plist print " + quoted(folder.path() + "lines.plist"));
+    EXPECT_EQ(lines.status, 1);
+    EXPECT_EQ(lines.err,
+              "pinfall-data: " + folder.path() +
+                  "lines.plist: Plist: XML integer is not a valid number: \"1\\x0A2\"\n");
+
     writeFile(folder.path() + "unsigned.plist",
               "<plist><dict><key>u</key><uinteger>5</uinteger></dict></plist>");
     ToolRun unsignedRun =

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -421,6 +423,10 @@ TEST_F(RepositoryTest, FileSystemFolders) {
     EXPECT_EQ(files->listArchive(res + "data/share/main/other"),
               (std::vector<std::string>{"ears.xml", "ten.bin", "plain.txt"}));
     EXPECT_TRUE(files->listArchive(res + "main.txt").empty());
+    // A FIFO where an archive belongs is refused at once, not waited on for a writer.
+    ASSERT_EQ(::mkfifo((res + "pipe").c_str(), 0600), 0);
+    EXPECT_TRUE(files->listArchive(res + "pipe").empty());
+    EXPECT_EQ(repo->addFolder("pipe"), -1);
     EXPECT_TRUE(files->makeFolders(root.path() + "a/b/c"));
     EXPECT_EQ(files->exists(root.path() + "a/b/c"), 2);
 

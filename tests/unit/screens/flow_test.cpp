@@ -64,7 +64,8 @@ TEST_F(FlowTest, TheTableNamesOnlyTheGamesWindowsAndEveryClickOnce) {
                                          "gameplay_score",
                                          "gameplay_finish",
                                          "tutorial_skip",
-                                         "purchase_success"};
+                                         "purchase_success",
+                                         "save_notice"};
     std::set<std::pair<std::string, int32_t>> seen;
     for (const game::gFlowRow& row : game::screenFlow()) {
         EXPECT_TRUE(names.count(row.window)) << row.window;

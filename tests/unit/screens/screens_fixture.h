@@ -28,6 +28,11 @@ public:
     void showTitle() override;
     void levelCommand(const std::string& name) override { log.push_back("level " + name); }
     void quit() override { log.push_back("quit"); }
+    std::u16string takeTitleNotice() override {
+        std::u16string out;
+        out.swap(notice);
+        return out;
+    }
     void tutorialScreenReady(const std::string& screen, int32_t step) override {
         log.push_back("tutorial " + screen + " " + std::to_string(step));
     }
@@ -41,6 +46,7 @@ public:
     TAM::gWindowManager* windows = nullptr;
     std::vector<std::unique_ptr<game::gPlayer_Solitaire>> players;
     game::gPlayer_Solitaire* current = nullptr;
+    std::u16string notice;
     std::vector<std::string> log;
 };
 

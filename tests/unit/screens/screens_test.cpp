@@ -321,6 +321,40 @@ TEST_F(ScreensTest, PackTilesShowTotalsAndOnlyOpenPacksLeadOn) {
     EXPECT_FALSE(manager->isShown("window_black_screen"));
 }
 
+TEST_F(ScreensTest, PackPagesTurnByTheArrowsAndBackLeadsToTheTitle) {
+    for (int i = 1; i <= 7; ++i) {
+        addPack("Pack0" + std::to_string(i), 1);
+    }
+    auto* packs =
+        window<SG_WINDOW_PACK>(R"(<w _name="packs" _typeOpen="SH_NONE" _typeClose="SH_NONE">
+        <gPages cols="3" rows="2" turn_type="MOMENTAL" turn_offset="1024 0"/>
+        <GUI><BUTTON5 ID="4" TEXTURE="btn.png"/><BUTTON5 ID="5" TEXTURE="btn.png"/></GUI></w>)");
+    manager->show("packs", true);
+    settle();
+    // Seven packs, six to a page: the seventh alone on the second page.
+    ASSERT_EQ(packs->pager().pageCount(), 2);
+    auto arrows = [&] {
+        return std::make_pair(packs->gui().find(4)->visible, packs->gui().find(5)->visible);
+    };
+    EXPECT_EQ(arrows(), std::make_pair(false, true));
+    packs->onCommand(SG_WINDOW_PACK::NEXT);
+    settle();
+    EXPECT_EQ(packs->pager().currentPage(), 1);
+    EXPECT_EQ(arrows(), std::make_pair(true, false));
+    packs->onCommand(SG_WINDOW_PACK::NEXT); // past the last page: nothing
+    settle();
+    EXPECT_EQ(packs->pager().currentPage(), 1);
+    packs->onCommand(SG_WINDOW_PACK::PREVIOUS);
+    settle();
+    EXPECT_EQ(arrows(), std::make_pair(false, true));
+
+    host.calls.clear();
+    packs->onCommand(SG_WINDOW_PACK::BACK);
+    settle();
+    EXPECT_FALSE(packs->isShown());
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"tutorial stop", "title"}));
+}
+
 const char* const kNotice = R"(<w _name="gameplay_score" _typeOpen="SH_NONE" _typeClose="SH_NONE">
   <settings>
     <item key="word_strike" value="strike"/><item key="word_spare" value="spare"/>

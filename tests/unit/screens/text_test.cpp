@@ -59,4 +59,13 @@ TEST(ScreenTextTest, TheResultStopsAtTheLimitAndAHugeWidthIsCut) {
     EXPECT_EQ(formatWithText(u"%99999999999s", u"x", 64), u"%99999999999s");
 }
 
+TEST(ScreenTextTest, WrappingBreaksAtBlanksAndInsideWordsLongerThanALine) {
+    using game::wrapText;
+    EXPECT_EQ(wrapText(u"the damaged file was kept", 10), u"the\ndamaged\nfile was\nkept");
+    EXPECT_EQ(wrapText(u"kept as: /a/very/long/path", 10), u"kept as:\n/a/very/lo\nng/path");
+    EXPECT_EQ(wrapText(u"one\ntwo three", 5), u"one\ntwo\nthree");
+    EXPECT_EQ(wrapText(u"short", 10), u"short");
+    EXPECT_EQ(wrapText(u"", 10), u"");
+}
+
 } // namespace

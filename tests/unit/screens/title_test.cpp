@@ -48,6 +48,9 @@ protected:
             windowXml(R"(_type="SG_WINDOW_PACK" _name="packs")"),
             windowXml(R"(_type="SG_WINDOW_OPTIONS" _name="options")"),
             windowXml(R"(_type="SG_WINDOW_SHOP" _name="shop")"),
+            windowXml(R"(_type="G_WINDOW_SIMPLE" _name="save_notice" _layer="6")",
+                      R"(<WLABEL ID="2" FONT="font.xml" FONT_TEXTURE="font.png" TEXT="x"/>
+                         <BUTTON5 ID="1" TEXTURE="btn.png"><POSITION>0 200</POSITION></BUTTON5>)"),
         });
         host.showTitle();
         settle();
@@ -229,6 +232,28 @@ TEST_F(TitleTest, EasyLeadsToThePacksAndBackLeadsToTheTitle) {
     EXPECT_EQ(host.take(), std::vector<std::string>{"show title"});
     EXPECT_TRUE(windows->isShown("title"));
     EXPECT_FALSE(windows->isShown("packs"));
+}
+
+TEST_F(TitleTest, ADamagedSaveIsToldOnceWhenTheTitleOpens) {
+    EXPECT_FALSE(windows->isShown("save_notice")) << "nothing to tell";
+    windows->hideAll();
+    settle();
+    host.notice = u"Your players were restored from the backup copy. The damaged file was kept "
+                  u"as: players.save.damaged";
+    host.showTitle();
+    settle();
+    ASSERT_TRUE(windows->isShown("save_notice"));
+    std::u16string shown = label("save_notice", 2);
+    EXPECT_NE(shown.find(u"players.save.damaged"), std::u16string::npos);
+    EXPECT_NE(shown.find(u'\n'), std::u16string::npos) << "a long notice comes in lines";
+    clickAt(512, 584);
+    settle();
+    EXPECT_FALSE(windows->isShown("save_notice"));
+    windows->hideAll();
+    settle();
+    host.showTitle();
+    settle();
+    EXPECT_FALSE(windows->isShown("save_notice")) << "told once";
 }
 
 } // namespace

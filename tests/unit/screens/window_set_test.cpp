@@ -3,6 +3,7 @@
 #include "engine/gui/dialogs.h"
 #include "engine/gui/label.h"
 #include "game/screens/screen_flow.h"
+#include "game/screens/window_help.h"
 #include "game/screens/window_title.h"
 #include "tests/unit/screens/screens_fixture.h"
 
@@ -62,7 +63,7 @@ TEST_F(WindowSetTest, EveryWindowTheGameNamesIsThereOfItsClass) {
         {"levels_confirm_from_begin", is<G_WINDOW_CONFIRM>},
         {"options", is<G_WINDOW>},
         {"credits", is<G_WINDOW>},
-        {"help", is<G_WINDOW>},
+        {"help", is<game::SG_WINDOW_HELP>},
         {"shop", is<G_WINDOW>},
         {"trophy", is<G_WINDOW>},
         {"trophy_get", is<G_WINDOW>},
@@ -71,6 +72,7 @@ TEST_F(WindowSetTest, EveryWindowTheGameNamesIsThereOfItsClass) {
         {"gameplay_finish", is<G_WINDOW>},
         {"tutorial_skip", is<G_WINDOW_CONFIRM>},
         {"purchase_success", is<G_WINDOW_SIMPLE>},
+        {"save_notice", is<G_WINDOW_SIMPLE>},
     };
     EXPECT_EQ(windows->registered().size(), expected.size());
     for (const auto& [name, ofClass] : expected) {

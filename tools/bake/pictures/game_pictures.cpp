@@ -1,6 +1,6 @@
 // Pictures of the table itself: where the stockpile and the slots lie, the pins counter, the
-// multiplier meter, the roll box, particles, the cursor, the screen-border tiles and the
-// loading animation.
+// multiplier meter, the roll box, particles, the cursor, the screen-border tiles, the
+// loading animation and the tutorial's arrow and card highlight.
 #include "tools/bake/pictures/game_pictures.h"
 
 #include "tools/bake/common/noise.h"
@@ -280,6 +280,60 @@ void cursor(PictureKit& kit, pugi::xml_node n) {
     kit.save(s.get(), text(n, "name"), size, size, 1, 1, 1, "HS_UL");
 }
 
+// The tutorial's pointer: a fat amber arrow pointing down with a light rim and a soft shadow,
+// turned by its layout to point elsewhere.
+void tutorialArrow(PictureKit& kit, pugi::xml_node n) {
+    int w = integer(n, "width", 64), h = integer(n, "height", 80);
+    Rgba fill = color(n, "fill", {0.95, 0.65, 0.23, 1});
+    Rgba rim = color(n, "rim", {1, 0.98, 0.9, 1});
+    Surface s = makeSurface(w, h);
+    cairo_t* cr = cairo_create(s.get());
+    double c = w / 2.0, shaft = w * 0.2, head = w * 0.44, neck = h * 0.5;
+    auto arrow = [&](cairo_t* x) {
+        cairo_move_to(x, c - shaft, 6);
+        cairo_line_to(x, c + shaft, 6);
+        cairo_line_to(x, c + shaft, neck);
+        cairo_line_to(x, c + head, neck);
+        cairo_line_to(x, c, h - 8);
+        cairo_line_to(x, c - head, neck);
+        cairo_line_to(x, c - shaft, neck);
+        cairo_close_path(x);
+    };
+    softShadow(cr, arrow, 0, 3, 4, {0, 0, 0, 0.55});
+    arrow(cr);
+    linearSource(cr, c - head, 0, c + head, 0,
+                 {{0, shade(fill, 0.35)}, {0.5, fill}, {1, shade(fill, -0.3)}});
+    cairo_fill_preserve(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 3);
+    setSource(cr, rim);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    kit.save(s.get(), text(n, "name"), w, h);
+}
+
+// The tutorial's highlight round a card: a soft golden glow with a bright rounded rim and a
+// clear middle, so the card shows through.
+void tutorialRing(PictureKit& kit, pugi::xml_node n) {
+    int w = integer(n, "width", 112), h = integer(n, "height", 144);
+    Rgba glow = color(n, "glow", {1, 0.84, 0.35, 1});
+    Surface s = makeSurface(w, h);
+    cairo_t* cr = cairo_create(s.get());
+    for (int k = 0; k < 6; ++k) {
+        double inset = 2 + k * 2.2;
+        roundedRect(cr, inset, inset, w - 2 * inset, h - 2 * inset, 14);
+        setSource(cr, withAlpha(glow, 0.1 + 0.06 * k));
+        cairo_set_line_width(cr, 3);
+        cairo_stroke(cr);
+    }
+    roundedRect(cr, 14, 14, w - 28, h - 28, 9);
+    setSource(cr, withAlpha(shade(glow, 0.5), 0.95));
+    cairo_set_line_width(cr, 3.5);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    kit.save(s.get(), text(n, "name"), w, h);
+}
+
 // A seamless wallpaper for the bars beside the picture: dark felt with a gold lattice.
 void earTile(PictureKit& kit, pugi::xml_node n) {
     int size = integer(n, "size", 128);
@@ -527,6 +581,10 @@ int bakeGamePictures(PictureKit& kit, pugi::xml_node root) {
         } else if (kind == "loading_ball") {
             loadingBall(kit, n);
             kit.animate(integer(n, "fps", 12));
+        } else if (kind == "tutorial_arrow") {
+            tutorialArrow(kit, n);
+        } else if (kind == "tutorial_ring") {
+            tutorialRing(kit, n);
         } else if (kind == "badge") {
             badge(kit, n);
         } else {

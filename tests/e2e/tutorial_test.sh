@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# A new player is led by the tutorial from the mode screen through the first level of Pack01
+# to its end, clicking only what each step points at; a second new player skips it with the
+# skip button and its question. Both times the passed flag survives a restart: the mode
+# screen then shows no hint.
+#   tutorial_test.sh PINFALL WM_CLOSE
+set -u
+game=$1
+wm_close=$2
+. "$(dirname "$0")/lib.sh"
+need_display
+command -v import >/dev/null || skip "ImageMagick's import is not installed"
+make_sandbox
+
+# Mean brightness (0..255) of a WxH box of the window at X,Y.
+brightness() {
+    import -window "$wid" png:- 2>/dev/null |
+        convert - -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:int(255*mean)]' info:
+}
+# The hint panel's cream face, left of its text; it lies at y 40..144 on the menus and at
+# 62..166 in the level, both over this box.
+hint() { [ "$(brightness 235 84 40 16)" -gt 160 ]; }
+no_hint() { ! hint; }
+
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
+    sleep "${3:-1}"
+}
+fail() {
+    echo "FAIL: $*"
+    shot="${TMPDIR:-/tmp}/pinfall_e2e_tutorial_fail.png"
+    import -window "$wid" "$shot" 2>/dev/null && echo "(screenshot $shot)"
+    exit 1
+}
+
+start_game() {
+    cd "$sandbox/cwd"
+    "$game" 2>"$sandbox/stderr.log" &
+    game_pid=$!
+    wid=$(wait_for_window "$game_pid" 20)
+    [ -n "$wid" ] || { cat "$sandbox/stderr.log"; fail "no window appeared"; }
+    # The title's Play button turns bright once the loading screen is gone.
+    wait_until 30 bright_play || fail "the title did not appear"
+}
+bright_play() { [ "$(brightness 470 410 80 12)" -gt 120 ]; }
+stop_game() {
+    "$wm_close" "$wid" || fail "could not send the close request"
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    wait "$game_pid"
+    game_pid=0
+}
+# Play with a new player: the name entry, then the mode screen.
+new_player() {
+    click 512 418 1
+    xdotool type --window "$wid" --delay 100 "$1"
+    sleep 0.3
+    click 410 480 1.5
+}
+# With the player saved: Play opens the mode screen at once.
+open_mode_screen() { click 512 418 1.5; }
+
+restart_shows_no_hint() {
+    stop_game
+    start_game
+    open_mode_screen
+    sleep 1
+    no_hint || fail "the mode screen shows the tutorial after a restart ($1)"
+    stop_game
+}
+
+# -- a new player led to the end --------------------------------------------------------------
+start_game
+new_player Ann
+wait_until 5 hint || fail "the mode screen shows no tutorial step"
+click 342 330 1.5 # Easy
+wait_until 5 hint || fail "the pack screen shows no tutorial step"
+click 227 270 2.5 # the first pack
+click 166 235 1   # frame 1
+wait_until 15 hint || fail "the first level shows no tutorial step"
+# Each step's cards, deck and buttons, in order, as the arrows show them.
+for spot in 340,300 312,470 420,300 712,470 404,665 232,470 523,668 56,700 260,300 392,470 \
+    262,700 512,588 472,470 552,470; do
+    click "${spot%,*}" "${spot#*,}" 1.2
+    hint || fail "the tutorial ended early, before the click at $spot"
+done
+click 404 665 1.5 # the last step: dealing on their own ends the tutorial
+wait_until 5 no_hint || fail "the tutorial did not end after its last step"
+restart_shows_no_hint "finished"
+
+# -- another new player skips it ---------------------------------------------------------------
+rm -rf "$XDG_DATA_HOME"
+mkdir -p "$XDG_DATA_HOME"
+start_game
+new_player Bob
+wait_until 5 hint || fail "the second player's mode screen shows no tutorial step"
+click 734 92 1 # Skip
+hint && fail "the step stayed drawn under the skip question"
+click 412 446 1.5 # yes
+no_hint || fail "the tutorial was not skipped"
+restart_shows_no_hint "skipped"
+echo "PASS"
