@@ -201,9 +201,8 @@ settle() {
     done
 }
 saw_notice=0
-for i in $(seq 300); do
+for _ in $(seq 300); do
     snap
-    [ -n "${PINFALL_E2E_DEBUG:-}" ] && cp "$shot" "/tmp/loop_$i.png"
     finish_shown && break
     if notice_shown; then
         saw_notice=1
