@@ -337,6 +337,30 @@ gPlayer_Solitaire* gGame::currentPlayer() const {
     return g_currentPlayer;
 }
 
+void gGame::raiseOptionEvent(int32_t id) {
+    if (TAM::gEventHub* events = eventHub()) {
+        events->raise(id);
+    }
+}
+
+bool gGame::fullscreenSetting() const {
+    return settingBool("fullscreen");
+}
+
+void gGame::setFullscreenSetting(bool value) {
+    setSettingBool("fullscreen", value);
+}
+
+int32_t gGame::desktopWidth() const {
+    TAM::TC_GAME* service = TAM::TC_GAME::fGetGame();
+    return service != nullptr ? service->desktopWidth : 0;
+}
+
+int32_t gGame::desktopHeight() const {
+    TAM::TC_GAME* service = TAM::TC_GAME::fGetGame();
+    return service != nullptr ? service->desktopHeight : 0;
+}
+
 bool gGame::playerExists(const std::u16string& name) const {
     return playerList() != nullptr && playerList()->find(name) != nullptr;
 }

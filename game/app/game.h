@@ -174,6 +174,12 @@ public:
     // Once: what happened to a damaged players file, for the title to show.
     std::u16string takeTitleNotice() override;
     gPlayer_Solitaire* currentPlayer() const override;
+    // The options screen: option events at once, the "fullscreen" setting, the desktop.
+    void raiseOptionEvent(int32_t id) override;
+    bool fullscreenSetting() const override;
+    void setFullscreenSetting(bool value) override;
+    int32_t desktopWidth() const override;
+    int32_t desktopHeight() const override;
     gPlayer_Solitaire* player() const;
     const gPlayer_Solitaire& defaultPlayer() const { return *defaultPlayer_; }
 

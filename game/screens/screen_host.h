@@ -57,6 +57,17 @@ public:
     virtual void tutorialResetStep() {}
     // When the running step has this type (the shop closed during its step), the next starts.
     virtual void tutorialMoveOnFor(const std::string& type) { (void)type; }
+
+    // The options screen's side. An option event (2 sound volume, 3 music volume, 4 full
+    // screen, 5 game cursor, 6 card back, 7 card faces) is raised at once, after the new value
+    // was stored, so the game applies it while the player still looks at the control.
+    virtual void raiseOptionEvent(int32_t id) { (void)id; }
+    // The game setting "fullscreen".
+    virtual bool fullscreenSetting() const { return false; }
+    virtual void setFullscreenSetting(bool value) { (void)value; }
+    // The desktop size in pixels (full screen is offered only when the picture fits it).
+    virtual int32_t desktopWidth() const { return 1024; }
+    virtual int32_t desktopHeight() const { return 768; }
 };
 
 // The host the screens talk to; null until one is installed.

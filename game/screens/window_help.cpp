@@ -1,9 +1,11 @@
 #include "game/screens/window_help.h"
 
 #include "engine/gui/gui_object.h"
+#include "engine/gui/image_panel.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/window_factory.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace game {
@@ -12,6 +14,18 @@ gHelpItem::gHelpItem(int32_t itemIndex, const pugi::xml_node& element)
     : G_PAGES_ITEM(itemIndex, element) {
     std::istringstream size(element.attribute("size").value());
     size >> width_ >> height_;
+    for (pugi::xml_node frame : element.children("frame")) {
+        Frame f;
+        f.id = frame.attribute("id").as_int();
+        std::istringstream grid(frame.attribute("grid").value());
+        grid >> f.columns >> f.rows;
+        f.cell = frame.attribute("cell").as_int();
+        f.scale = frame.attribute("scale").as_float(1.0f);
+        if (f.columns > 0 && f.rows > 0 && f.cell >= 0 && f.cell < f.columns * f.rows &&
+            f.scale > 0.0f) {
+            frames_.push_back(f);
+        }
+    }
     gScreenHost* host = screenHost();
     if (gui && host != nullptr && host->strings() != nullptr) {
         translateLabels(gui->root(), *host->strings());
@@ -21,6 +35,26 @@ gHelpItem::gHelpItem(int32_t itemIndex, const pugi::xml_node& element)
 void gHelpItem::onAttach() {
     if (gui) {
         gui->attach();
+        applyFrames();
+    }
+}
+
+void gHelpItem::applyFrames() {
+    for (const Frame& f : frames_) {
+        auto* image = dynamic_cast<TAM::TC_GUI_IMAGE*>(gui->find(f.id));
+        if (image == nullptr || image->quad() == nullptr) {
+            continue;
+        }
+        TAM::TC_QUAD* quad = image->quad();
+        if (quad->texture == nullptr) {
+            continue;
+        }
+        // Sized from the texture, not from the quad, so a page attached again keeps its size.
+        quad->setFrame(f.columns, f.rows, f.cell, false);
+        float cellWidth = static_cast<float>(quad->texture->width / f.columns);
+        float cellHeight = static_cast<float>(quad->texture->height / f.rows);
+        quad->setSize(std::trunc(cellWidth * f.scale), std::trunc(cellHeight * f.scale));
+        quad->setHotSpot(image->hotSpot());
     }
 }
 
@@ -51,7 +85,23 @@ SG_WINDOW_HELP::SG_WINDOW_HELP(const pugi::xml_node& element) : G_WINDOW(element
         }
         addBot(pages_);
     }
-    gui().hideButton(PREVIOUS);
+    showTurnButtons();
+}
+
+void SG_WINDOW_HELP::showTurnButtons() {
+    // The page being turned to counts, so a second click during a slide sees where it goes.
+    int32_t count = pages_ != nullptr ? pages_->pageCount() : 1;
+    int32_t page = pages_ != nullptr ? pages_->slide().targetPage() : 0;
+    if (page > 0) {
+        gui().showButton(PREVIOUS);
+    } else {
+        gui().hideButton(PREVIOUS);
+    }
+    if (page + 1 < count) {
+        gui().showButton(NEXT);
+    } else {
+        gui().hideButton(NEXT);
+    }
 }
 
 void SG_WINDOW_HELP::onCommand(int32_t id) {
@@ -60,18 +110,16 @@ void SG_WINDOW_HELP::onCommand(int32_t id) {
         hide(false);
         break;
     case PREVIOUS:
-        if (pages_ != nullptr) {
+        if (pages_ != nullptr && pages_->slide().targetPage() > 0) {
             pages_->previousPage();
         }
-        gui().hideButton(PREVIOUS);
-        gui().showButton(NEXT);
+        showTurnButtons();
         break;
     case NEXT:
-        if (pages_ != nullptr) {
+        if (pages_ != nullptr && pages_->slide().targetPage() + 1 < pages_->pageCount()) {
             pages_->nextPage();
         }
-        gui().showButton(PREVIOUS);
-        gui().hideButton(NEXT);
+        showTurnButtons();
         break;
     default:
         break;

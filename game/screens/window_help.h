@@ -4,9 +4,14 @@
 #include "engine/gui/pages.h"
 #include "engine/gui/window.h"
 
+#include <vector>
+
 namespace game {
 
-// One page of the rules: its own layout, whose wide labels are keys of the string table.
+// One page of the rules: its own layout, whose wide labels are keys of the string table. A
+// picture may show one cell of a sheet (a card of the card sheet, one pin of the pin row):
+// <frame id="30" grid="13 6" cell="5" scale="0.8"/> names the IMAGE, the sheet's columns and
+// rows, the cell and an optional scale.
 class gHelpItem : public TAM::G_PAGES_ITEM {
 public:
     gHelpItem(int32_t index, const pugi::xml_node& element);
@@ -18,8 +23,18 @@ public:
     void render() override;
 
 private:
+    struct Frame {
+        int32_t id = 0;
+        int32_t columns = 1;
+        int32_t rows = 1;
+        int32_t cell = 0;
+        float scale = 1.0f;
+    };
+    void applyFrames();
+
     float width_ = 0.0f;
     float height_ = 0.0f;
+    std::vector<Frame> frames_;
 };
 
 class gPages_Help : public TAM::gPages {
@@ -28,6 +43,8 @@ public:
     void onItemClicked(TAM::G_PAGES_ITEM*) override {}
 };
 
+// The buttons show where there is a page to turn to; the page and the buttons stay as they
+// were when the window opens again.
 class SG_WINDOW_HELP : public TAM::G_WINDOW {
 public:
     enum : int32_t { CLOSE = 2, PREVIOUS = 3, NEXT = 4 };
@@ -39,6 +56,8 @@ public:
     gPages_Help* pages() const { return pages_; }
 
 private:
+    void showTurnButtons();
+
     gPages_Help* pages_ = nullptr; // owned by the window's bots
 };
 

@@ -9,7 +9,9 @@
 #include "game/screens/window_help.h"
 #include "game/screens/window_level.h"
 #include "game/screens/window_level_score.h"
+#include "game/screens/window_options.h"
 #include "game/screens/window_pack.h"
+#include "game/screens/window_pause.h"
 #include "game/screens/window_title.h"
 
 namespace game {
@@ -34,7 +36,7 @@ const std::vector<gWindowType>& windowTypes() {
     static const std::vector<gWindowType> types = {
         {"SG_WINDOW_TITLE_TOP", &make<SG_WINDOW_TITLE_TOP>},
         {"SG_WINDOW_TITLE", &make<SG_WINDOW_TITLE>},
-        {"SG_WINDOW_OPTIONS", &make<SG_WINDOW_FLOW>},
+        {"SG_WINDOW_OPTIONS", &make<SG_WINDOW_OPTIONS>},
         {"SG_WINDOW_HELP", &make<SG_WINDOW_HELP>},
         {"SG_WINDOW_PACK", &makeWithPlayHost<SG_WINDOW_PACK>},
         {"SG_WINDOW_PLAYERS", &make<SG_WINDOW_FLOW>},
@@ -44,8 +46,8 @@ const std::vector<gWindowType>& windowTypes() {
         {"G_WINDOW_SIMPLE", &make<SG_WINDOW_FLOW>},
         {"SG_WINDOW_CONFIRM_EX", &make<TAM::G_WINDOW_CONFIRM>},
         {"SG_WINDOW_GAME_MODE", &make<SG_WINDOW_GAME_MODE>},
-        {"SG_WINDOW_PAUSE", &make<SG_WINDOW_FLOW>},
-        {"SG_WINDOW_CREDITS", &make<SG_WINDOW_FLOW>},
+        {"SG_WINDOW_PAUSE", &make<SG_WINDOW_PAUSE>},
+        {"SG_WINDOW_CREDITS", &make<SG_WINDOW_CREDITS>},
         {"SG_FINISH_PANEL", &makeWithPlayHost<SG_FINISH_PANEL>},
         {"SG_WINDOW_LEVEL_SCORE", &makeWithPlayHost<SG_WINDOW_LEVEL_SCORE>},
         {"SG_WINDOW_SHOP", &make<SG_WINDOW_FLOW>},

@@ -4,6 +4,8 @@
 #include "engine/gui/label.h"
 #include "game/screens/screen_flow.h"
 #include "game/screens/window_factory.h"
+#include "game/screens/window_options.h"
+#include "game/screens/window_pause.h"
 #include "game/screens/window_title.h"
 #include "tests/unit/screens/screens_fixture.h"
 
@@ -60,7 +62,11 @@ TEST_F(FactoryTest, EveryTypeOfTheSetMakesAWindowOfItsClass) {
         {"G_WINDOW_SIMPLE",
          [](G_WINDOW* w) { return dynamic_cast<G_WINDOW_SIMPLE*>(w) != nullptr; }},
         {"SG_WINDOW_PAUSE",
-         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_FLOW*>(w) != nullptr; }},
+         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_PAUSE*>(w) != nullptr; }},
+        {"SG_WINDOW_OPTIONS",
+         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_OPTIONS*>(w) != nullptr; }},
+        {"SG_WINDOW_CREDITS",
+         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_CREDITS*>(w) != nullptr; }},
     };
     for (const Expect& e : classes) {
         std::unique_ptr<G_WINDOW> window(

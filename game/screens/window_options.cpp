@@ -1,0 +1,380 @@
+#include "game/screens/window_options.h"
+
+#include "engine/gui/slider.h"
+#include "engine/gui/window_manager.h"
+#include "game/app/player_solitaire.h"
+#include "game/screens/screen_host.h"
+
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+// The option events of the game object.
+enum : int32_t {
+    EVENT_SOUND = 2,
+    EVENT_MUSIC = 3,
+    EVENT_FULLSCREEN = 4,
+    EVENT_CURSOR = 5,
+    EVENT_BACK = 6,
+    EVENT_FACES = 7,
+};
+
+constexpr int32_t kItemConsumed = -109;
+
+void raise(int32_t id) {
+    if (gScreenHost* host = screenHost()) {
+        host->raiseOptionEvent(id);
+    }
+}
+
+// A pager read from the window element's "file"; null without one.
+std::unique_ptr<gOptionsPages> makePager(const pugi::xml_node& settings,
+                                         const TAM::TS_TRANSFORM3* parent) {
+    if (!settings || !settings.attribute("file")) {
+        return nullptr;
+    }
+    auto pages = std::make_unique<gOptionsPages>();
+    pages->loadFile(settings.attribute("file").value());
+    pages->setParent(parent);
+    if (settings.attribute("pos_x") && settings.attribute("pos_y")) {
+        pages->setPosition(static_cast<float>(settings.attribute("pos_x").as_int()),
+                           static_cast<float>(settings.attribute("pos_y").as_int()));
+    }
+    pages->select(0);
+    return pages;
+}
+
+} // namespace
+
+// ---- gOptionsPagesItem ----------------------------------------------------------------------
+
+gOptionsPagesItem::gOptionsPagesItem(int32_t itemIndex, const pugi::xml_node& element)
+    : G_PAGES_ITEM(itemIndex, element) {
+    if (pugi::xml_attribute texture = element.attribute("checkbox")) {
+        checkbox_ = std::make_unique<TAM::TC_GUI_CHECKBOX5>(itemIndex, texture.value());
+        checkbox_->transform.parent = &transform;
+    }
+}
+
+int32_t gOptionsPagesItem::width() {
+    return checkbox_ ? static_cast<int32_t>(checkbox_->width()) : 0;
+}
+
+int32_t gOptionsPagesItem::height() {
+    return checkbox_ ? static_cast<int32_t>(checkbox_->height()) : 0;
+}
+
+void gOptionsPagesItem::onAttach() {
+    if (checkbox_) {
+        checkbox_->onAttach();
+    }
+}
+
+void gOptionsPagesItem::onDetach() {
+    if (checkbox_) {
+        checkbox_->onDetach();
+    }
+}
+
+void gOptionsPagesItem::render() {
+    if (checkbox_) {
+        checkbox_->render();
+    }
+}
+
+void gOptionsPagesItem::update() {
+    if (checkbox_) {
+        checkbox_->onUpdate();
+    }
+}
+
+int32_t gOptionsPagesItem::keyDown(int32_t) {
+    if (!checkbox_) {
+        return 0;
+    }
+    checkbox_->cursor = TAM::gui_input::cursor();
+    return checkbox_->onKeyDown() != nullptr ? kItemConsumed : 0;
+}
+
+int32_t gOptionsPagesItem::keyUp(int32_t) {
+    if (!checkbox_) {
+        return 0;
+    }
+    bool before = checkbox_->isChecked();
+    checkbox_->cursor = TAM::gui_input::cursor();
+    checkbox_->onKeyUp();
+    return checkbox_->isChecked() != before ? kItemConsumed : 0;
+}
+
+int32_t gOptionsPagesItem::mouseMove() {
+    if (!checkbox_) {
+        return 0;
+    }
+    // The pager hands the box its input itself, so it also tells it where the pointer is.
+    checkbox_->cursor = TAM::gui_input::cursor();
+    return checkbox_->onMouseMove() != nullptr ? kItemConsumed : 0;
+}
+
+void gOptionsPagesItem::setSelected(bool value) {
+    if (checkbox_) {
+        checkbox_->setChecked(value, true);
+    }
+}
+
+// ---- gOptionsPages --------------------------------------------------------------------------
+
+TAM::G_PAGES_ITEM* gOptionsPages::createItem(const pugi::xml_node& element, int32_t index) {
+    return new gOptionsPagesItem(index, element);
+}
+
+void gOptionsPages::onItemClicked(TAM::G_PAGES_ITEM* item) {
+    deselectAll();
+    auto* choice = static_cast<gOptionsPagesItem*>(item);
+    choice->setSelected(true);
+    selected_ = choice;
+}
+
+void gOptionsPages::deselectAll() {
+    for (size_t i = 0; i < itemCount(); ++i) {
+        static_cast<gOptionsPagesItem*>(item(i))->setSelected(false);
+    }
+}
+
+void gOptionsPages::select(int32_t id) {
+    if (id < 0 || static_cast<size_t>(id) >= itemCount()) {
+        return;
+    }
+    for (size_t i = 0; i < itemCount(); ++i) {
+        if (item(i)->index == id) {
+            onItemClicked(item(i));
+            return;
+        }
+    }
+}
+
+int32_t gOptionsPages::selectedId() const {
+    return selected_ != nullptr ? selected_->index : kNone;
+}
+
+// ---- SG_WINDOW_OPTIONS ----------------------------------------------------------------------
+
+SG_WINDOW_OPTIONS::SG_WINDOW_OPTIONS(const pugi::xml_node& element) : G_WINDOW(element) {
+    pugi::xml_node faces = element.child("gPages");
+    facesPages_ = makePager(faces, &rootTransform());
+    pugi::xml_node next = faces.next_sibling();
+    if (next && std::string(next.name()) == "gPages") {
+        backsPages_ = makePager(next, &rootTransform());
+    }
+}
+
+SG_WINDOW_OPTIONS::~SG_WINDOW_OPTIONS() = default;
+
+void SG_WINDOW_OPTIONS::onShowBegin() {
+    gScreenHost* host = screenHost();
+    player_ = host != nullptr ? host->currentPlayer() : nullptr;
+    if (player_ == nullptr) {
+        return;
+    }
+    backup_ = std::make_unique<gPlayer_Solitaire>(*player_);
+    fullscreenBackup_ = host->fullscreenSetting();
+    if (auto* music = dynamic_cast<TAM::TC_GUI_SIMPLE_SLIDER*>(gui().find(MUSIC))) {
+        music->setValue(player_->musicVolume() / 100.0f);
+    }
+    if (auto* sound = dynamic_cast<TAM::TC_GUI_SIMPLE_SLIDER*>(gui().find(SOUND))) {
+        sound->setValue(player_->soundVolume() / 100.0f);
+    }
+    if (facesPages_) {
+        facesPages_->select(player_->counter(kPlayerFacesId));
+    }
+    if (backsPages_) {
+        backsPages_->select(player_->counter(kPlayerBackId));
+    }
+    if (auto* cursor = dynamic_cast<TAM::TC_GUI_CHECKBOX5*>(gui().find(GAME_CURSOR))) {
+        cursor->setChecked(player_->gameCursor(), true);
+    }
+    auto* fullscreen = dynamic_cast<TAM::TC_GUI_CHECKBOX5*>(gui().find(FULLSCREEN));
+    if (host->desktopWidth() >= 1024 && host->desktopHeight() >= 768) {
+        if (fullscreen != nullptr) {
+            fullscreen->setChecked(host->fullscreenSetting(), true);
+        }
+    } else {
+        if (TAM::TC_GUI_OBJECT* caption = gui().find(FULLSCREEN_CAPTION)) {
+            caption->setVisible(false);
+        }
+        if (fullscreen != nullptr) {
+            fullscreen->setEnabled(false);
+            fullscreen->setVisible(false);
+        }
+    }
+}
+
+void SG_WINDOW_OPTIONS::apply(int32_t id) {
+    gScreenHost* host = screenHost();
+    if (player_ == nullptr || host == nullptr) {
+        return;
+    }
+    switch (id) {
+    case FULLSCREEN:
+        if (auto* box = dynamic_cast<TAM::TC_GUI_CHECKBOX5*>(gui().find(FULLSCREEN))) {
+            host->setFullscreenSetting(box->isChecked());
+            raise(EVENT_FULLSCREEN);
+        }
+        break;
+    case GAME_CURSOR:
+        if (auto* box = dynamic_cast<TAM::TC_GUI_CHECKBOX5*>(gui().find(GAME_CURSOR))) {
+            player_->setGameCursor(box->isChecked());
+            raise(EVENT_CURSOR);
+        }
+        break;
+    case SOUND:
+        if (auto* slider = dynamic_cast<TAM::TC_GUI_SIMPLE_SLIDER*>(gui().find(SOUND))) {
+            player_->setSoundVolume(std::round(slider->value() * 100.0f));
+            raise(EVENT_SOUND);
+        }
+        break;
+    case MUSIC:
+        if (auto* slider = dynamic_cast<TAM::TC_GUI_SIMPLE_SLIDER*>(gui().find(MUSIC))) {
+            player_->setMusicVolume(std::round(slider->value() * 100.0f));
+            raise(EVENT_MUSIC);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void SG_WINDOW_OPTIONS::restore() {
+    gScreenHost* host = screenHost();
+    if (player_ == nullptr || !backup_ || host == nullptr) {
+        return;
+    }
+    player_->setGameCursor(backup_->gameCursor());
+    host->setFullscreenSetting(fullscreenBackup_);
+    player_->setMusicVolume(backup_->musicVolume());
+    player_->setSoundVolume(backup_->soundVolume());
+    player_->setCounter(kPlayerFacesId, backup_->counter(kPlayerFacesId));
+    player_->setCounter(kPlayerBackId, backup_->counter(kPlayerBackId));
+    // Making the player current again raises every option event, so the sound, the display,
+    // the cursor and the board all take the restored values, and saves them.
+    host->setCurrentPlayer(player_);
+}
+
+void SG_WINDOW_OPTIONS::onCommand(int32_t id) {
+    gScreenHost* host = screenHost();
+    switch (id) {
+    case OK:
+        if (host != nullptr) {
+            host->savePlayers();
+            host->saveSettings();
+        }
+        hide(false);
+        break;
+    case CANCEL:
+        restore();
+        hide(false);
+        break;
+    case CREDITS:
+        if (owner() != nullptr) {
+            owner()->show("credits", false);
+        }
+        break;
+    case FULLSCREEN:
+    case GAME_CURSOR:
+    case SOUND:
+    case MUSIC:
+        apply(id);
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t SG_WINDOW_OPTIONS::mouseMove() {
+    G_WINDOW::mouseMove();
+    if (inTransition() || inputLocked()) {
+        return 0;
+    }
+    TAM::gGuiEvent* event = lastEvent();
+    if (event != nullptr && (event->id == SOUND || event->id == MUSIC) &&
+        event->kind != TAM::GUI_EVENT_NONE) {
+        apply(event->id);
+    }
+    if (facesPages_) {
+        facesPages_->mouseMove();
+    }
+    if (backsPages_) {
+        backsPages_->mouseMove();
+    }
+    return 0;
+}
+
+int32_t SG_WINDOW_OPTIONS::keyDown(int32_t key) {
+    G_WINDOW::keyDown(key);
+    if (inTransition() || inputLocked()) {
+        return 0;
+    }
+    if (facesPages_) {
+        if (int32_t result = facesPages_->keyDown(key); result != 0) {
+            return result;
+        }
+    }
+    return backsPages_ ? backsPages_->keyDown(key) : 0;
+}
+
+int32_t SG_WINDOW_OPTIONS::keyUp(int32_t key) {
+    G_WINDOW::keyUp(key);
+    if (inTransition() || inputLocked()) {
+        return 0;
+    }
+    if (facesPages_) {
+        if (int32_t result = facesPages_->keyUp(key); result != 0) {
+            if (player_ != nullptr) {
+                player_->setCounter(kPlayerFacesId, facesPages_->selectedId());
+                raise(EVENT_FACES);
+            }
+            return result;
+        }
+    }
+    if (backsPages_) {
+        if (int32_t result = backsPages_->keyUp(key); result != 0) {
+            if (player_ != nullptr) {
+                player_->setCounter(kPlayerBackId, backsPages_->selectedId());
+                raise(EVENT_BACK);
+            }
+            return result;
+        }
+    }
+    return 0;
+}
+
+void SG_WINDOW_OPTIONS::render() {
+    G_WINDOW::render();
+    if (facesPages_) {
+        facesPages_->render();
+    }
+    if (backsPages_) {
+        backsPages_->render();
+    }
+}
+
+void SG_WINDOW_OPTIONS::onAttach() {
+    if (facesPages_) {
+        facesPages_->onAttach();
+    }
+    if (backsPages_) {
+        backsPages_->onAttach();
+    }
+}
+
+void SG_WINDOW_OPTIONS::onDetach() {
+    if (facesPages_) {
+        facesPages_->onDetach();
+    }
+    if (backsPages_) {
+        backsPages_->onDetach();
+    }
+}
+
+} // namespace game

@@ -1,0 +1,99 @@
+#pragma once
+// The options ("options"): the current player's volumes, game cursor and card look, and the
+// game's full-screen setting. Every change shows at once (the volume follows the slider while
+// it moves, the board takes a new card back as soon as it is ticked); OK saves, Cancel puts
+// back everything as it was when the window opened.
+#include "engine/gui/checkbox.h"
+#include "engine/gui/pages.h"
+#include "engine/gui/window.h"
+
+#include <memory>
+
+namespace game {
+
+class gPlayer_Solitaire;
+
+// One choice of a card-look pager: a check box, or nothing without the item's "checkbox".
+class gOptionsPagesItem : public TAM::G_PAGES_ITEM {
+public:
+    gOptionsPagesItem(int32_t index, const pugi::xml_node& element);
+
+    int32_t width() override;
+    int32_t height() override;
+    void onAttach() override;
+    void onDetach() override;
+    void render() override;
+    void update() override;
+    int32_t keyDown(int32_t key) override;
+    int32_t keyUp(int32_t key) override;
+    int32_t mouseMove() override;
+    void refresh() override {}
+
+    // Ticks or clears the box without an event.
+    void setSelected(bool value);
+    TAM::TC_GUI_CHECKBOX5* checkbox() const { return checkbox_.get(); }
+
+private:
+    std::unique_ptr<TAM::TC_GUI_CHECKBOX5> checkbox_;
+};
+
+// A grid of check boxes that acts as a radio group: exactly one stays ticked.
+class gOptionsPages : public TAM::gPages {
+public:
+    static constexpr int32_t kNone = 100500;
+
+    TAM::G_PAGES_ITEM* createItem(const pugi::xml_node& element, int32_t index) override;
+    void onItemClicked(TAM::G_PAGES_ITEM* item) override;
+
+    // Ids outside 0 .. item count - 1 change nothing.
+    void select(int32_t id);
+    void deselectAll();
+    // The ticked item's index, or kNone.
+    int32_t selectedId() const;
+
+private:
+    gOptionsPagesItem* selected_ = nullptr;
+};
+
+class SG_WINDOW_OPTIONS : public TAM::G_WINDOW {
+public:
+    enum : int32_t {
+        OK = 3,
+        CANCEL = 4,
+        CREDITS = 6,
+        FULLSCREEN = 7,
+        GAME_CURSOR = 8,
+        SOUND = 9,
+        MUSIC = 10,
+        FULLSCREEN_CAPTION = 11,
+    };
+
+    explicit SG_WINDOW_OPTIONS(const pugi::xml_node& element);
+    ~SG_WINDOW_OPTIONS() override;
+
+    void render() override;
+    int32_t keyDown(int32_t key) override;
+    int32_t keyUp(int32_t key) override;
+    int32_t mouseMove() override;
+    void onShowBegin() override;
+    void onAttach() override;
+    void onDetach() override;
+    void onCommand(int32_t id) override;
+
+    gOptionsPages* facesPages() const { return facesPages_.get(); }
+    gOptionsPages* backsPages() const { return backsPages_.get(); }
+    const gPlayer_Solitaire* backup() const { return backup_.get(); }
+
+private:
+    // Stores the value of a control on the player and raises its option event.
+    void apply(int32_t id);
+    void restore();
+
+    gPlayer_Solitaire* player_ = nullptr;
+    std::unique_ptr<gPlayer_Solitaire> backup_;
+    bool fullscreenBackup_ = false;
+    std::unique_ptr<gOptionsPages> facesPages_;
+    std::unique_ptr<gOptionsPages> backsPages_;
+};
+
+} // namespace game
