@@ -347,7 +347,9 @@ int32_t packScore(const gPackRecord& record, int32_t last) {
 bool recordRolls(gLevelInfo& level, const std::vector<int32_t>& rolls) {
     int32_t stored = sum(level.progress);
     int32_t attempt = sum(rolls);
-    if (attempt > stored || (attempt == stored && rolls.size() < level.progress.size())) {
+    // No stored rolls is no record at all: a played frame without pins is still one.
+    bool first = level.progress.empty() && !rolls.empty();
+    if (first || attempt > stored || (attempt == stored && rolls.size() < level.progress.size())) {
         level.progress = rolls;
         return true;
     }

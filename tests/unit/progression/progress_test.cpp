@@ -54,9 +54,18 @@ TEST(LevelRecord, MorePinsWinAndSamePinsInFewerRollsWin) {
         std::vector<int32_t> stored, attempt;
         bool replaced;
     } cases[] = {
-        {{}, {3, 2}, true},      {{3, 2}, {6, 1}, true},  {{6, 4}, {10}, true},
-        {{10}, {6, 4}, false},   {{6, 4}, {6, 4}, false}, {{6, 4}, {9}, false},
-        {{5, 4}, {2, 7}, false}, {{}, {}, false},
+        {{}, {3, 2}, true},
+        {{3, 2}, {6, 1}, true},
+        {{6, 4}, {10}, true},
+        {{10}, {6, 4}, false},
+        {{6, 4}, {6, 4}, false},
+        {{6, 4}, {9}, false},
+        {{5, 4}, {2, 7}, false},
+        {{}, {}, false},
+        // A first frame without a pin is a record: the level was played.
+        {{}, {0, 0}, true},
+        {{0, 0}, {0}, true},
+        {{0}, {0, 0}, false},
     };
     for (const Case& c : cases) {
         gLevelInfo record = level(c.stored);

@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# A player's first evening with pinfall, driven through the real window with xdotool and
+# checked on screenshots at every step:
+#   empty save folder -> the title; Play asks for a name; a name with letters beyond ASCII is
+#   accepted; Easy; the first pack; its first level; the board is dealt; the deck is clicked
+#   until the stockpile is empty and once more, for each try, which ends the frame whatever the
+#   deal; the score notice and the finish panel appear; Next starts level 2; closing the window
+#   ends the game with exit status 148 (100500); a second start greets the player by name, and
+#   the level list shows level 1's marks and level 2 open; pinfall-data agrees.
+# Every wait is for something seen on the screen or in the save folder, never a fixed time.
+# With a third argument (a folder) the title, the level list and a level in play are saved
+# there as title.png, levels.png and level.png.
+set -u
+game=$1
+wm_close=$2
+data_tool=$3
+pictures=${4:-}
+. "$(dirname "$0")/lib.sh"
+need_display
+command -v import >/dev/null || skip "imagemagick is not installed"
+command -v setxkbmap >/dev/null || skip "setxkbmap is not installed"
+command -v python3 >/dev/null || skip "python3 is not installed"
+make_sandbox
+saved_layout=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
+saved_variant=$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')
+previous_exit=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
+trap "setxkbmap -layout '${saved_layout:-us}' -variant '${saved_variant:-}' 2>/dev/null; $previous_exit" EXIT
+
+name="Łukasz"
+save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
+step=0
+
+fail() {
+    echo "FAIL: $*"
+    [ -n "${shot:-}" ] && [ -f "$shot" ] && cp "$shot" "${TMPDIR:-/tmp}/pinfall_e2e_failure.png" &&
+        echo "(last screenshot: ${TMPDIR:-/tmp}/pinfall_e2e_failure.png)"
+    echo "--- the game said:"
+    grep -v "^ALSA\|^AL lib" "$sandbox/stderr.log" 2>/dev/null
+    exit 1
+}
+
+start_game() {
+    "$game" 2>>"$sandbox/stderr.log" &
+    game_pid=$!
+    wid=$(wait_for_window "$game_pid" 20)
+    [ -n "$wid" ] || fail "no window appeared within 20 s"
+}
+
+snap() {
+    shot="$sandbox/shot.png"
+    import -window "$wid" "$shot" 2>/dev/null
+}
+
+# pixel X Y: "R G B" of the last screenshot.
+pixel() {
+    convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+# looks X Y CONDITION: the pixel's channels r g b meet the awk condition.
+looks() {
+    pixel "$1" "$2" | awk "{ r = \$1; g = \$2; b = \$3; exit !($3) }"
+}
+
+# region W H X Y: a small fingerprint of part of the last screenshot.
+region() {
+    convert "$shot" -crop "$1x$2+$3+$4" +repage -resize '16x8!' -depth 4 -format '%#' info:
+}
+
+# see SECONDS DESCRIPTION COMMAND...: screenshots until the command holds for two screenshots
+# in a row (the picture has settled), or fails after the time.
+see() {
+    local seconds=$1 what=$2 held=0
+    shift 2
+    for _ in $(seq $((seconds * 10))); do
+        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
+        snap
+        if "$@"; then
+            held=$((held + 1))
+            [ "$held" -ge 2 ] && { step=$((step + 1)); echo "step $step: $what"; return 0; }
+        else
+            held=0
+        fi
+        sleep 0.1
+    done
+    fail "$what did not appear within $seconds s"
+}
+
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2" click 1
+}
+
+keep() {
+    [ -n "$pictures" ] && cp "$shot" "$pictures/$1"
+}
+
+# What the screens look like where the test looks.
+title_shown() {
+    looks 430 405 'r > 230 && g > 180 && g < 225 && b < 170' &&
+        looks 600 410 'r > 230 && g > 180 && g < 225 && b < 170'
+}
+name_entry_shown() {
+    looks 300 260 'r > 240 && g > 235 && b > 215' && looks 700 260 'r > 240 && g > 235 && b > 215'
+}
+mode_select_shown() { looks 260 340 'r < 80 && g > 130 && b > 120' && looks 760 340 'r > 170 && g < 100'; }
+packs_shown() { looks 560 712 'r > 160 && g < 100' && looks 200 270 'g > r && r < 120'; }
+levels_shown() { looks 200 270 'r > 240 && g > 230' && looks 130 340 'r < 90 && g < 70'; }
+# The stockpile: its cards' red backs somewhere on the deck panel, or the bare green panel.
+deck_points="382 622 426 622 382 690 426 690"
+deck_has_cards() {
+    local x y
+    set -- $deck_points
+    while [ $# -ge 2 ]; do
+        looks "$1" "$2" 'r > g + 30' && return 0
+        shift 2
+    done
+    return 1
+}
+deck_empty() {
+    set -- $deck_points
+    while [ $# -ge 2 ]; do
+        looks "$1" "$2" 'g > r' || return 1
+        shift 2
+    done
+    return 0
+}
+board_dealt() {
+    deck_has_cards && looks 60 690 'r > 180 && g < 160' && looks 145 695 'g > 150 && r < 120'
+}
+finish_shown() {
+    looks 470 460 'r < 80 && g > 140 && b > 130' && looks 450 300 'r > 240 && g > 235 && b > 210'
+}
+# The score notice: the left side of its brown frame, wherever it stands on its way.
+notice_shown() {
+    local brown
+    brown=$(convert "$shot" -crop 10x420+260+300 +repage -depth 8 txt:- |
+        awk -F'[(),]' 'NR > 1 && $2 > $3 + 25 && $4 < 70 && $2 > 60 { n++ } END { print n + 0 }')
+    [ "$brown" -ge 120 ] && ! finish_shown
+}
+
+# ---- First start: an empty save folder.
+cd "$sandbox/cwd"
+start_game
+see 30 "the title" title_shown
+greeting_nobody=$(region 420 40 302 314)
+
+click 512 416
+see 10 "Play asks for a name" name_entry_shown
+
+# The name's letters come from a keyboard layout that has them (Kashubian: Ł on AltGr).
+setxkbmap -layout pl -variant csb || skip "the X server has no Kashubian layout"
+xdotool windowfocus "$wid"
+snap
+empty_box=$(region 350 40 336 338)
+xdotool type "$name"
+typed() { [ "$(region 350 40 336 338)" != "$empty_box" ]; }
+see 10 "the name typed into the box" typed
+keep name.png
+click 412 480
+see 10 "the name accepted: the mode selection" mode_select_shown
+wait_until 10 test -s "$save" || fail "the new player was not saved"
+python3 - "$save" "$data_tool" "$name" <<'EOF' || fail "the saved player is not the one typed"
+import json, subprocess, sys
+out = subprocess.run([sys.argv[2], "players", "print", sys.argv[1]], capture_output=True, text=True)
+players = json.loads(out.stdout)
+assert players["current"] == sys.argv[3], players["current"]
+EOF
+
+click 342 328
+see 10 "Easy: the pack list" packs_shown
+click 228 270
+see 15 "Pack 1: its level list" levels_shown
+tile1_before=$(region 120 90 108 195)
+tile2_before=$(region 120 90 280 195)
+click 168 240
+see 15 "Level 1: the board is dealt" board_dealt
+keep level.png
+frame1=$(region 240 30 50 14)
+
+# ---- The frame: through the stockpile, and once more when it is empty, until the end. After
+# each click the lower board must settle (two screenshots alike) before the next one; while a
+# score notice stands, nothing is clicked.
+settle() {
+    local previous="" now
+    for _ in $(seq 50); do
+        snap
+        notice_shown && saw_notice=1
+        now=$(region 700 200 160 520)
+        [ "$now" = "$previous" ] && return 0
+        previous=$now
+    done
+}
+saw_notice=0
+for i in $(seq 300); do
+    snap
+    [ -n "${PINFALL_E2E_DEBUG:-}" ] && cp "$shot" "/tmp/loop_$i.png"
+    finish_shown && break
+    if notice_shown; then
+        saw_notice=1
+        continue
+    fi
+    if deck_has_cards || deck_empty; then
+        click 404 665
+        settle
+    fi
+done
+see 20 "the finish panel" finish_shown
+[ "$saw_notice" = 1 ] || fail "no score notice was seen before the finish panel"
+
+click 512 458
+see 15 "Next: level 2 is dealt" board_dealt
+[ "$(region 240 30 50 14)" != "$frame1" ] || fail "the HUD still names the first frame"
+
+"$wm_close" "$wid" || fail "could not send the close request"
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of the close request"
+wait "$game_pid"
+status=$?
+game_pid=0
+echo "exit status $status"
+[ "$status" = 148 ] || fail "expected exit status 148, got $status"
+
+# ---- Second start: the player is back.
+setxkbmap -layout "${saved_layout:-us}" -variant "${saved_variant:-}" 2>/dev/null
+start_game
+see 30 "the title again" title_shown
+[ "$(region 420 40 302 314)" != "$greeting_nobody" ] || fail "the title does not greet the player"
+keep title.png
+click 512 416
+see 10 "Play goes straight to the mode selection" mode_select_shown
+click 342 328
+see 10 "the pack list" packs_shown
+click 228 270
+see 15 "the level list" levels_shown
+[ "$(region 120 90 108 195)" != "$tile1_before" ] || fail "level 1 shows no marks"
+[ "$(region 120 90 280 195)" != "$tile2_before" ] || fail "level 2 is not shown open"
+looks 340 250 'r > 200 && g > 190' || fail "level 2's tile is not an open one"
+keep levels.png
+"$wm_close" "$wid"
+for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+done
+wait "$game_pid"
+game_pid=0
+
+python3 - "$save" "$data_tool" "$name" <<'EOF' || fail "pinfall-data does not show what the screens showed"
+import json, subprocess, sys
+out = subprocess.run([sys.argv[2], "players", "print", sys.argv[1]], capture_output=True, text=True)
+players = json.loads(out.stdout)
+player = next(p for p in players["players"] if p["name"] == sys.argv[3])
+levels = player["packs"]["easy"][0]["levels"]
+assert levels[0]["rolls"], "level 1 has no rolls"
+assert len(levels) >= 2 and levels[1]["open"], "level 2 is not open"
+print("pinfall-data: level 1 rolls", levels[0]["rolls"], "level 2 open")
+EOF
+echo "PASS"
