@@ -142,8 +142,7 @@ SG_WINDOW_TROPHY::SG_WINDOW_TROPHY(const pugi::xml_node& element) : G_WINDOW(ele
         }
         marks_->setParent(&rootTransform());
         // One page needs no marks.
-        marks_->setCount(pages_->pageCount() > 1 ? static_cast<uint32_t>(pages_->pageCount())
-                                                 : 0u);
+        marks_->setCount(pages_->pageCount() > 1 ? static_cast<uint32_t>(pages_->pageCount()) : 0u);
     }
     gui().showButton(PREVIOUS);
     gui().showButton(NEXT);
