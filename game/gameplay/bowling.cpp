@@ -102,6 +102,10 @@ void updateStrikeCounters(sgCounterStore& counters, int32_t result) {
 }
 
 bool betterRolls(const std::vector<int32_t>& attempt, const std::vector<int32_t>& record) {
+    // No stored rolls is no record: a played frame, even one without a pin, is the first.
+    if (record.empty()) {
+        return !attempt.empty();
+    }
     int32_t a = rollSum(attempt);
     int32_t r = rollSum(record);
     return a > r || (a == r && attempt.size() < record.size());

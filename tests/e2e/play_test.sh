@@ -94,6 +94,10 @@ keep() {
 }
 
 # What the screens look like where the test looks.
+# The tutorial's hint panel: its cream face left of its text.
+hint() { convert "$shot" -crop 40x16+235+84 +repage -colorspace Gray -format '%[fx:int(255*mean) > 160]' info: | grep -q 1; }
+no_hint() { ! hint; }
+skip_question_shown() { looks 320 330 'r > 230 && g > 220 && b > 190' && looks 380 442 'r > 180 && g < 110'; }
 title_shown() {
     looks 430 405 'r > 230 && g > 180 && g < 225 && b < 170' &&
         looks 600 410 'r > 230 && g > 180 && g < 225 && b < 170'
@@ -101,7 +105,9 @@ title_shown() {
 name_entry_shown() {
     looks 300 260 'r > 240 && g > 235 && b > 215' && looks 700 260 'r > 240 && g > 235 && b > 215'
 }
-mode_select_shown() { looks 260 340 'r < 80 && g > 130 && b > 120' && looks 760 340 'r > 170 && g < 100'; }
+mode_select_shown() {
+    looks 260 340 'r < 80 && g > 130 && b > 120' && looks 470 566 'r > 230 && g > 150 && b < 110'
+}
 packs_shown() { looks 560 712 'r > 160 && g < 100' && looks 200 270 'g > r && r < 120'; }
 levels_shown() { looks 200 270 'r > 240 && g > 230' && looks 130 340 'r < 90 && g < 70'; }
 # The stockpile: its cards' red backs somewhere on the deck panel, or the bare green panel.
@@ -165,6 +171,11 @@ players = json.loads(out.stdout)
 assert players["current"] == sys.argv[3], players["current"]
 EOF
 
+# A new player meets the tutorial's first step on the mode screen: skip it with its question.
+click 734 92
+see 10 "the tutorial's skip question" skip_question_shown
+click 412 446
+see 10 "the tutorial skipped" no_hint
 click 342 328
 see 10 "Easy: the pack list" packs_shown
 click 228 270
@@ -190,15 +201,25 @@ settle() {
     done
 }
 saw_notice=0
-for i in $(seq 300); do
+for _ in $(seq 300); do
     snap
-    [ -n "${PINFALL_E2E_DEBUG:-}" ] && cp "$shot" "/tmp/loop_$i.png"
     finish_shown && break
     if notice_shown; then
         saw_notice=1
         continue
     fi
-    if deck_has_cards || deck_empty; then
+    if deck_empty; then
+        # The end of a try: its score notice comes up over the board.
+        click 404 665
+        for _ in $(seq 60); do
+            snap
+            if notice_shown || finish_shown; then
+                notice_shown && saw_notice=1
+                break
+            fi
+        done
+        settle
+    elif deck_has_cards; then
         click 404 665
         settle
     fi

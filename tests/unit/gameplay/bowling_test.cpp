@@ -104,8 +104,11 @@ TEST(Record, MorePinsOrFewerRollsWin) {
     EXPECT_FALSE(game::betterRolls({6, 4}, {10}));
     EXPECT_FALSE(game::betterRolls({6, 4}, {6, 4}));
     EXPECT_FALSE(game::betterRolls({5, 3}, {6, 3}));
-    EXPECT_TRUE(game::betterRolls({0}, {}) == false);
+    // A frame without a pin still beats no record: the level was played.
+    EXPECT_TRUE(game::betterRolls({0, 0}, {}));
     EXPECT_TRUE(game::betterRolls({1}, {}));
+    EXPECT_FALSE(game::betterRolls({}, {}));
+    EXPECT_TRUE(game::betterRolls({0}, {0, 0}));
 }
 
 TEST(Trophies, NamedValuesThatDriveThem) {
