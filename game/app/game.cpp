@@ -365,6 +365,40 @@ bool gGame::playerExists(const std::u16string& name) const {
     return playerList() != nullptr && playerList()->find(name) != nullptr;
 }
 
+std::vector<std::u16string> gGame::playerNames() const {
+    return playerList() != nullptr ? playerList()->names() : std::vector<std::u16string>{};
+}
+
+gPlayer_Solitaire* gGame::findPlayer(const std::u16string& name) const {
+    return playerList() != nullptr ? playerList()->find(name) : nullptr;
+}
+
+bool gGame::removePlayer(const std::u16string& name) {
+    gPlayerList* players = playerList();
+    gPlayer_Solitaire* doomed = players != nullptr ? players->find(name) : nullptr;
+    if (doomed == nullptr) {
+        return false;
+    }
+    // Nothing may keep the profile once it is freed: the counter observer, the tutorial and
+    // the current pointer all let go of it first.
+    if (observed_ == doomed) {
+        observed_->counters().setObserver(nullptr, nullptr);
+        observed_ = nullptr;
+    }
+    if (g_currentPlayer == doomed) {
+        doomed->releaseFacesImage();
+        g_currentPlayer = nullptr;
+        if (TC_TUTORIAL* tutorial = gameTutorial()) {
+            tutorial->setPlayer(nullptr);
+        }
+    }
+    if (!players->remove(name)) {
+        return false;
+    }
+    windows().refresh("title_top");
+    return true;
+}
+
 std::u16string gGame::takeTitleNotice() {
     gPlayerList* players = playerList();
     if (players == nullptr || players->pendingNoticeKey().empty()) {

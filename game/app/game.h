@@ -181,6 +181,9 @@ public:
     int32_t desktopWidth() const override;
     int32_t desktopHeight() const override;
     gPlayer_Solitaire* player() const;
+    std::vector<std::u16string> playerNames() const override;
+    gPlayer_Solitaire* findPlayer(const std::u16string& name) const override;
+    bool removePlayer(const std::u16string& name) override;
     const gPlayer_Solitaire& defaultPlayer() const { return *defaultPlayer_; }
 
     // ---- Levels.
@@ -207,7 +210,7 @@ public:
     // The queue of earned trophies waiting for "trophy_get": newest at the front, shown from
     // the back (the trophy manager keeps it).
     const std::deque<gTrophy*>& earnedTrophies() const;
-    const gShopItem* shopItem(const std::string& name) const;
+    const gShopItem* shopItem(const std::string& name) const override;
     gShopTable& shop() { return shop_; }
 
     // ---- Per frame (application state 1).
@@ -246,11 +249,11 @@ public:
     TAM::gWindowManager& windows() override;
     gLevelCatalogue& catalogue() override;
     const gLevelCatalogue& catalogue() const;
-    gTrophyManager* trophies() const;
+    gTrophyManager* trophies() const override;
     const TAM::gStringTable* strings() const override;
     TAM::gFontList* fonts() const override;
     TAM::TC_SOUND_MANAGER* sounds() const;
-    TAM::gEventHub* hub() const;
+    TAM::gEventHub* hub() const override;
     // The click sound given to every window: plays the name from "sounds".
     static void clickSound(const std::string& name);
 

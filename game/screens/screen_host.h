@@ -4,8 +4,10 @@
 // the screens run without the whole game behind them.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace TAM {
+class gEventHub;
 class gFontList;
 class gStringTable;
 class gWindowManager;
@@ -14,6 +16,8 @@ class gWindowManager;
 namespace game {
 
 class gPlayer_Solitaire;
+class gShopItem;
+class gTrophyManager;
 
 class gScreenHost {
 public:
@@ -68,6 +72,27 @@ public:
     // The desktop size in pixels (full screen is offered only when the picture fits it).
     virtual int32_t desktopWidth() const { return 1024; }
     virtual int32_t desktopHeight() const { return 768; }
+    // The player list, the shop and the trophy screens. A host without them answers nothing.
+    // The names of every player, in list order.
+    virtual std::vector<std::u16string> playerNames() const { return {}; }
+    virtual gPlayer_Solitaire* findPlayer(const std::u16string& name) const {
+        (void)name;
+        return nullptr;
+    }
+    // Deletes the player of that name; when it is the current one there is no current player
+    // afterwards. False when there is no such player.
+    virtual bool removePlayer(const std::u16string& name) {
+        (void)name;
+        return false;
+    }
+    // The tier of a shop item that applies to the current player; null when none does.
+    virtual const gShopItem* shopItem(const std::string& name) const {
+        (void)name;
+        return nullptr;
+    }
+    virtual gTrophyManager* trophies() const { return nullptr; }
+    // Where the current player's counter changes are raised (signal 15, with their names).
+    virtual TAM::gEventHub* hub() const { return nullptr; }
 };
 
 // The host the screens talk to; null until one is installed.

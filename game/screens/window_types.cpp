@@ -12,7 +12,10 @@
 #include "game/screens/window_options.h"
 #include "game/screens/window_pack.h"
 #include "game/screens/window_pause.h"
+#include "game/screens/window_players.h"
+#include "game/screens/window_shop.h"
 #include "game/screens/window_title.h"
+#include "game/screens/window_trophy.h"
 
 namespace game {
 
@@ -39,20 +42,20 @@ const std::vector<gWindowType>& windowTypes() {
         {"SG_WINDOW_OPTIONS", &make<SG_WINDOW_OPTIONS>},
         {"SG_WINDOW_HELP", &make<SG_WINDOW_HELP>},
         {"SG_WINDOW_PACK", &makeWithPlayHost<SG_WINDOW_PACK>},
-        {"SG_WINDOW_PLAYERS", &make<SG_WINDOW_FLOW>},
+        {"SG_WINDOW_PLAYERS", &make<SG_WINDOW_PLAYERS>},
         {"G_WINDOW_CONFIRM", &make<TAM::G_WINDOW_CONFIRM>},
         {"G_WINDOW_EDITBOX", &make<TAM::G_WINDOW_EDITBOX>},
         {"SG_WINDOW_LEVEL", &makeWithPlayHost<SG_WINDOW_LEVEL>},
         {"G_WINDOW_SIMPLE", &make<SG_WINDOW_FLOW>},
-        {"SG_WINDOW_CONFIRM_EX", &make<TAM::G_WINDOW_CONFIRM>},
+        {"SG_WINDOW_CONFIRM_EX", &make<SG_WINDOW_CONFIRM_EX>},
         {"SG_WINDOW_GAME_MODE", &make<SG_WINDOW_GAME_MODE>},
         {"SG_WINDOW_PAUSE", &make<SG_WINDOW_PAUSE>},
         {"SG_WINDOW_CREDITS", &make<SG_WINDOW_CREDITS>},
         {"SG_FINISH_PANEL", &makeWithPlayHost<SG_FINISH_PANEL>},
         {"SG_WINDOW_LEVEL_SCORE", &makeWithPlayHost<SG_WINDOW_LEVEL_SCORE>},
-        {"SG_WINDOW_SHOP", &make<SG_WINDOW_FLOW>},
-        {"SG_WINDOW_TROPHY_GET", &make<SG_WINDOW_FLOW>},
-        {"SG_WINDOW_TROPHY", &make<SG_WINDOW_FLOW>},
+        {"SG_WINDOW_SHOP", &make<SG_WINDOW_SHOP>},
+        {"SG_WINDOW_TROPHY_GET", &make<SG_WINDOW_TROPHY_GET>},
+        {"SG_WINDOW_TROPHY", &make<SG_WINDOW_TROPHY>},
     };
     return types;
 }

@@ -279,7 +279,7 @@ const Command kCommands[] = {
     {"plist", runPlist,
      "plist print FILE\n"
      "plist convert --to xml|binary IN OUT\n"},
-    {"players", runPlayers, "players print|check FILE\n"},
+    {"players", runPlayers, "players print|check FILE | set FILE NAME COUNTER VALUE\n"},
 };
 
 int usage() {

@@ -2,12 +2,17 @@
 //
 //   pinfall-data players print FILE   the file as JSON on standard output
 //   pinfall-data players check FILE   exit 0 when whole, else 1 and where and what is damaged
+//   pinfall-data players set FILE NAME COUNTER VALUE
+//                                     sets one counter of a player (support, and the tests that
+//                                     need a player with coins); the old file is kept as .bak
 #include "tools/data/players_command.h"
 
 #include "engine/platform/durable_file.h"
 #include "game/app/player_list.h"
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -158,7 +163,8 @@ int fail(const std::string& message) {
 } // namespace
 
 int runPlayers(const std::vector<std::string>& args) {
-    if (args.size() != 2 || (args[0] != "print" && args[0] != "check")) {
+    bool setting = args.size() == 5 && args[0] == "set";
+    if (!setting && (args.size() != 2 || (args[0] != "print" && args[0] != "check"))) {
         return 2;
     }
     const std::string& verb = args[0];
@@ -181,6 +187,31 @@ int runPlayers(const std::vector<std::string>& args) {
                     status.error);
     }
     if (verb == "check") {
+        return 0;
+    }
+    if (setting) {
+        game::gPlayer_Solitaire* target = nullptr;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (list.at(i)->nameUtf8() == args[2]) {
+                target = list.at(i);
+            }
+        }
+        if (target == nullptr) {
+            return fail(path + ": no player " + args[2]);
+        }
+        char* end = nullptr;
+        long value = std::strtol(args[4].c_str(), &end, 10);
+        if (args[4].empty() || *end != '\0' || value < 0 || value > INT32_MAX) {
+            return fail(args[4] + ": not a count");
+        }
+        target->setCounter(args[3], static_cast<int32_t>(value));
+        std::vector<uint8_t> written;
+        std::string error;
+        if (!game::writePlayersFile(list, written, error) ||
+            !TAM::platform::replaceFileDurably(path, written.data(), written.size(), path + ".bak",
+                                               error)) {
+            return fail(path + ": " + error);
+        }
         return 0;
     }
     std::string out = "{\"current\": ";

@@ -238,6 +238,28 @@ TEST_F(GameTest, LevelCommandsNeedTheExactPrefix) {
     }
 }
 
+// Deleting the current player leaves none, and nothing keeps the freed profile: a counter
+// changed afterwards, or the tutorial asking for its player, must not reach it.
+TEST_F(GameTest, DeletingTheCurrentPlayerLetsGoOfItEverywhere) {
+    game::gPlayer_Solitaire* ann = addPlayer(u"Ann");
+    game::gPlayer_Solitaire* bob = addPlayer(u"Bob");
+    ASSERT_NE(bob, nullptr);
+    game_->setCurrentPlayer(ann);
+    EXPECT_FALSE(game_->removePlayer(u"Nobody"));
+    EXPECT_TRUE(game_->removePlayer(u"Ann"));
+    EXPECT_EQ(game_->currentPlayer(), nullptr);
+    EXPECT_EQ(game::playerList()->find(u"Ann"), nullptr);
+    EXPECT_EQ(game::gameTutorial()->player(), nullptr);
+    EXPECT_EQ(game_->playerNames(), (std::vector<std::u16string>{u"Bob"}));
+    game_->setCurrentPlayer(bob);
+    bob->addCounter(game::kPlayerMoney, 5);
+    EXPECT_EQ(game_->counter(game::kPlayerMoney), bob->money());
+    // Another player than the current one goes without touching the current one.
+    addPlayer(u"Cy");
+    EXPECT_TRUE(game_->removePlayer(u"Cy"));
+    EXPECT_EQ(game_->currentPlayer(), bob);
+}
+
 TEST_F(GameTest, CreatePlayerRefusesEmptyAndUsedNames) {
     EXPECT_EQ(addPlayer(u""), nullptr);
     game::gPlayer_Solitaire* first = addPlayer(u"Dana");

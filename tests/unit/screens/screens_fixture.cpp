@@ -26,6 +26,37 @@ game::gPlayer_Solitaire* RecordingHost::createPlayer(const std::u16string& name)
     return players.back().get();
 }
 
+std::vector<std::u16string> RecordingHost::playerNames() const {
+    std::vector<std::u16string> names;
+    for (const auto& p : players) {
+        names.push_back(p->name());
+    }
+    return names;
+}
+
+game::gPlayer_Solitaire* RecordingHost::findPlayer(const std::u16string& name) const {
+    for (const auto& p : players) {
+        if (p->name() == name) {
+            return p.get();
+        }
+    }
+    return nullptr;
+}
+
+bool RecordingHost::removePlayer(const std::u16string& name) {
+    for (auto it = players.begin(); it != players.end(); ++it) {
+        if ((*it)->name() == name) {
+            if (current == it->get()) {
+                current = nullptr;
+            }
+            log.push_back("remove " + TAM::utf16ToUtf8(name));
+            players.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 void RecordingHost::setCurrentPlayer(game::gPlayer_Solitaire* player) {
     current = player;
     log.push_back("current " + (player != nullptr ? TAM::utf16ToUtf8(player->name()) : ""));

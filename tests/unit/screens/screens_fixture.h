@@ -5,6 +5,8 @@
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
 #include "game/app/player_solitaire.h"
+#include "game/app/shop.h"
+#include "game/app/trophies.h"
 #include "game/screens/screen_host.h"
 #include "tests/unit/gui/gui_fixture.h"
 
@@ -37,6 +39,15 @@ public:
         log.push_back("tutorial " + screen + " " + std::to_string(step));
     }
 
+    std::vector<std::u16string> playerNames() const override;
+    game::gPlayer_Solitaire* findPlayer(const std::u16string& name) const override;
+    bool removePlayer(const std::u16string& name) override;
+    const game::gShopItem* shopItem(const std::string& name) const override {
+        return shop.shopItem(current, name);
+    }
+    game::gTrophyManager* trophies() const override { return trophyList; }
+    TAM::gEventHub* hub() const override { return events; }
+
     // Loads a string table from key/text pairs.
     void setStrings(const std::vector<std::pair<std::string, std::string>>& rows);
     std::vector<std::string> take();
@@ -48,6 +59,9 @@ public:
     game::gPlayer_Solitaire* current = nullptr;
     std::u16string notice;
     std::vector<std::string> log;
+    game::gShopTable shop;
+    game::gTrophyManager* trophyList = nullptr;
+    TAM::gEventHub* events = nullptr;
 };
 
 class ScreensTest : public gui_test::GuiTest {

@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# The player list and the shop, driven as a player does: three players are made in the list,
+# one is deleted through its question, another is chosen and the title greets it; that player
+# is given coins in the players file and buys a joker in the shop, which the players file
+# then shows, and the trophy room pages to the coin trophy it has earned. PINFALL_E2E_SHOTS,
+# when set, receives the shop and the trophy room.
+set -u
+game=$1
+wm_close=$2
+data_tool=$3
+. "$(dirname "$0")/lib.sh"
+need_display
+command -v import >/dev/null || skip "imagemagick is not installed"
+make_sandbox
+
+save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
+fail() {
+    echo "FAIL: $*"
+    [ -f "$sandbox/stderr.log" ] && { echo "--- the game said:"; cat "$sandbox/stderr.log"; }
+    exit 1
+}
+colour_at() {
+    import -window "$wid" -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
+}
+is_amber() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 200 ] && [ "${g:-0}" -gt 120 ] && [ "${g:-0}" -lt 210 ] && [ "${b:-255}" -lt 120 ]; }
+is_cream() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 225 ] && [ "${g:-0}" -gt 215 ] && [ "${b:-0}" -gt 190 ]; }
+is_teal() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-255}" -lt 130 ] && [ "${g:-0}" -gt 130 ] && [ "${b:-0}" -gt 120 ]; }
+is_cherry() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 170 ] && [ "${g:-255}" -lt 110 ] && [ "${b:-255}" -lt 110 ]; }
+# The list's selection strip is amber where a row is picked.
+row_picked() { is_amber 340 "$1"; }
+at_rest() {
+    local a b
+    a=$(import -window "$wid" -crop 700x500+162+134 +repage -format '%#' info: 2>/dev/null)
+    sleep 0.2
+    b=$(import -window "$wid" -crop 700x500+162+134 +repage -format '%#' info: 2>/dev/null)
+    [ -n "$a" ] && [ "$a" = "$b" ]
+}
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2" click 1
+}
+start_game() {
+    "$game" 2>>"$sandbox/stderr.log" &
+    game_pid=$!
+    wid=$(wait_for_window "$game_pid" 90)
+    [ -n "$wid" ] || fail "no window appeared within 90 s"
+    wait_until 60 is_amber 410 418 || fail "the title did not appear"
+    wait_until 20 is_teal 250 530 || fail "the menu did not come in"
+    wait_until 20 at_rest || fail "the menu did not come to rest"
+}
+close_game() {
+    "$wm_close" "$wid" || fail "could not send the close request"
+    for _ in $(seq 100); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of the close request"
+    wait "$game_pid"
+    status=$?
+    game_pid=0
+    [ "$status" = 148 ] || fail "expected exit status 148, got $status"
+}
+players() { "$data_tool" players print "$save"; }
+new_player() {
+    click 412 514
+    wait_until 20 is_cream 290 330 || fail "New Player did not ask for a name"
+    wait_until 20 at_rest || fail "the name entry did not come to rest"
+    xdotool type --delay 60 "$1"
+    wait_until 20 is_amber 360 484 || fail "the name $1 was not accepted"
+    click 412 484
+    wait_until 20 at_rest || fail "the list did not come back after $1"
+}
+
+cd "$sandbox/cwd"
+start_game
+greeting_before=$(import -window "$wid" -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:)
+click 512 592
+wait_until 20 is_teal 412 514 || fail "Change Player did not open the player list"
+wait_until 20 at_rest || fail "the player list did not come to rest"
+for name in Ann Bob Cy; do new_player "$name"; done
+# Rows of 40 pixels from the list's top: Ann, Bob, Cy; the last one made is picked.
+wait_until 20 row_picked 324 || fail "the newest player is not picked"
+click 512 284
+wait_until 20 row_picked 284 || fail "Bob's row could not be picked"
+click 612 514
+wait_until 20 is_cherry 345 446 || fail "Delete did not ask first"
+wait_until 20 at_rest || fail "the question did not come to rest"
+click 412 446
+wait_until 20 at_rest || fail "the list did not come back after the question"
+# Ann and Cy are left; Cy is now the second row.
+click 512 284
+wait_until 20 row_picked 284 || fail "Cy's row could not be picked"
+click 512 589
+wait_until 20 is_amber 410 418 || fail "Let's Bowl did not lead back to the title"
+wait_until 20 at_rest || fail "the title did not come to rest"
+greeting_after=$(import -window "$wid" -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:)
+[ "$greeting_after" != "$greeting_before" ] || fail "the title does not greet the chosen player"
+close_game
+listed=$(players)
+echo "$listed" | grep -qF '"current": "Cy"' || fail "Cy is not the current player: $listed"
+echo "$listed" | grep -qF '"name": "Ann"' || fail "Ann is gone: $listed"
+echo "$listed" | grep -qF '"name": "Bob"' && fail "Bob was not deleted: $listed"
+
+# Coins as a won level would leave them: enough for the first tier of jokers with change.
+"$data_tool" players set "$save" Cy player_money 1200 || fail "could not give Cy coins"
+start_game
+click 512 530
+wait_until 20 is_amber 252 496 || fail "the shop did not open with the joker for sale"
+wait_until 20 at_rest || fail "the shop did not come to rest"
+[ -n "${PINFALL_E2E_SHOTS:-}" ] && xdotool mousemove --window "$wid" 1000 750 && sleep 0.3 && import -window "$wid" "$PINFALL_E2E_SHOTS/shop.png"
+click 292 496
+wait_until 20 is_amber 458 442 || fail "the purchase was not confirmed"
+wait_until 20 at_rest || fail "the notice did not come to rest"
+click 512 442
+wait_until 20 at_rest || fail "the shop did not come back"
+click 512 584
+wait_until 20 is_amber 410 418 || fail "Done did not close the shop"
+wait_until 20 at_rest || fail "the title did not come to rest"
+click 702 530
+wait_until 20 at_rest || fail "the trophy room did not come to rest"
+# The second page holds the money trophies: 1200 coins have earned the first.
+click 812 580
+wait_until 20 at_rest || fail "the trophy room did not turn its page"
+[ -n "${PINFALL_E2E_SHOTS:-}" ] && xdotool mousemove --window "$wid" 1000 750 && sleep 0.3 && import -window "$wid" "$PINFALL_E2E_SHOTS/trophies.png"
+close_game
+listed=$(players)
+echo "$listed" | grep -qF '"player_joker_amount": 4' || fail "the joker was not kept: $listed"
+echo "$listed" | grep -qF '"player_money": 900' || fail "the price was not taken: $listed"
+echo "PASS"
