@@ -6,7 +6,7 @@ namespace TAM {
 
 namespace {
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zeros = false;
     size_t width = 0;
@@ -17,46 +17,46 @@ struct Spec {
 };
 
 // Reads the conversion starting at format[i] == '%'.
-Spec readSpec(std::u16string_view format, size_t i) {
-    Spec spec;
+Conversion readConversion(std::u16string_view format, size_t i) {
+    Conversion conv;
     size_t j = i + 1;
     while (j < format.size() && (format[j] == u'-' || format[j] == u'0')) {
-        spec.left = spec.left || format[j] == u'-';
-        spec.zeros = spec.zeros || format[j] == u'0';
+        conv.left = conv.left || format[j] == u'-';
+        conv.zeros = conv.zeros || format[j] == u'0';
         ++j;
     }
     size_t digits = 0;
     while (j < format.size() && format[j] >= u'0' && format[j] <= u'9') {
         if (++digits > 2) {
-            return spec; // a width past 99 is no conversion of ours
+            return conv; // a width past 99 is no conversion of ours
         }
-        spec.width = spec.width * 10 + static_cast<size_t>(format[j] - u'0');
+        conv.width = conv.width * 10 + static_cast<size_t>(format[j] - u'0');
         ++j;
     }
     if (j < format.size() && format[j] == u'l' && j + 1 < format.size() && format[j + 1] == u's') {
         ++j;
     }
     if (j >= format.size()) {
-        return spec;
+        return conv;
     }
     char16_t c = format[j];
     if (c == u'd' || c == u'i') {
-        spec.kind = 'd';
+        conv.kind = 'd';
     } else if (c == u's' || c == u'S') {
-        spec.kind = 's';
+        conv.kind = 's';
     }
-    spec.end = j + 1;
-    return spec;
+    conv.end = j + 1;
+    return conv;
 }
 
-std::u16string pad(std::u16string text, const Spec& spec, bool negative) {
-    if (text.size() >= spec.width) {
+std::u16string pad(std::u16string text, const Conversion& conv, bool negative) {
+    if (text.size() >= conv.width) {
         return text;
     }
-    size_t count = spec.width - text.size();
-    if (spec.left) {
+    size_t count = conv.width - text.size();
+    if (conv.left) {
         text.append(count, u' ');
-    } else if (spec.zeros && spec.kind == 'd') {
+    } else if (conv.zeros && conv.kind == 'd') {
         text.insert(negative ? 1 : 0, count, u'0');
     } else {
         text.insert(0, count, u' ');
@@ -86,26 +86,26 @@ std::u16string formatText(std::u16string_view format, std::initializer_list<gTex
             i += 2;
             continue;
         }
-        Spec spec = readSpec(format, i);
+        Conversion conv = readConversion(format, i);
         const gTextArg* argument = next < args.size() ? args[next] : nullptr;
         bool fits = argument != nullptr &&
-                    ((spec.kind == 'd' && std::holds_alternative<int64_t>(*argument)) ||
-                     (spec.kind == 's' && std::holds_alternative<std::u16string>(*argument)));
+                    ((conv.kind == 'd' && std::holds_alternative<int64_t>(*argument)) ||
+                     (conv.kind == 's' && std::holds_alternative<std::u16string>(*argument)));
         if (!fits) {
             // Not ours to fill: the percent sign stays as text and the rest follows as it is.
             out += c;
             ++i;
             continue;
         }
-        if (spec.kind == 'd') {
+        if (conv.kind == 'd') {
             int64_t value = std::get<int64_t>(*argument);
             std::string digits = std::to_string(value);
-            out += pad(std::u16string(digits.begin(), digits.end()), spec, value < 0);
+            out += pad(std::u16string(digits.begin(), digits.end()), conv, value < 0);
         } else {
-            out += pad(std::get<std::u16string>(*argument), spec, false);
+            out += pad(std::get<std::u16string>(*argument), conv, false);
         }
         ++next;
-        i = spec.end;
+        i = conv.end;
     }
     return out;
 }
