@@ -15,13 +15,7 @@ need_display
 command -v import >/dev/null || skip "imagemagick is not installed"
 command -v setxkbmap >/dev/null || skip "setxkbmap is not installed"
 make_sandbox
-saved_layout=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
-saved_variant=$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')
-restore_layout() {
-    setxkbmap -layout "${saved_layout:-us}" -variant "${saved_variant:-}" 2>/dev/null
-}
-previous_exit=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
-trap "restore_layout; $previous_exit" EXIT
+keep_keyboard_layout
 
 name="O'Brien-Łukasz é"
 log="$sandbox/demo.out"

@@ -45,3 +45,17 @@ wait_until() {
     done
     "$@"
 }
+
+# keep_keyboard_layout: remembers the X keyboard layout now in use and puts it back when the
+# script ends (tests that type letters beyond ASCII switch the layout; Xvfb keeps it for the
+# next test while it has clients). restore_layout puts it back at once.
+keep_keyboard_layout() {
+    saved_layout=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
+    saved_variant=$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')
+    local previous_exit
+    previous_exit=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
+    trap "restore_layout; $previous_exit" EXIT
+}
+restore_layout() {
+    setxkbmap -layout "${saved_layout:-us}" -variant "${saved_variant:-}" 2>/dev/null
+}

@@ -21,10 +21,7 @@ command -v import >/dev/null || skip "imagemagick is not installed"
 command -v setxkbmap >/dev/null || skip "setxkbmap is not installed"
 command -v python3 >/dev/null || skip "python3 is not installed"
 make_sandbox
-saved_layout=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
-saved_variant=$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')
-previous_exit=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
-trap "setxkbmap -layout '${saved_layout:-us}' -variant '${saved_variant:-}' 2>/dev/null; $previous_exit" EXIT
+keep_keyboard_layout
 
 name="Łukasz"
 save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
@@ -246,7 +243,7 @@ echo "exit status $status"
 [ "$status" = 148 ] || fail "expected exit status 148, got $status"
 
 # ---- Second start: the player is back.
-setxkbmap -layout "${saved_layout:-us}" -variant "${saved_variant:-}" 2>/dev/null
+restore_layout
 start_game
 see 30 "the title again" title_shown
 [ "$(region 420 40 302 314)" != "$greeting_nobody" ] || fail "the title does not greet the player"
