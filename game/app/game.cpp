@@ -16,6 +16,7 @@
 #include "engine/service/input.h"
 #include "engine/service/loader.h"
 #include "engine/service/timer.h"
+#include "game/app/language.h"
 #include "game/app/level_catalogue.h"
 #include "game/app/player_list.h"
 #include "game/app/player_solitaire.h"
@@ -436,7 +437,12 @@ bool gGame::gameInit(const std::string& settingsFileName) {
             std::cerr << "pinfall: " << read.error << "\n";
         }
     }
-    defaultLanguage_ = stringOf(settings_, "lang");
+    gLanguageChoice language =
+        chooseLanguage(stringOf(settings_, "lang"), gLocaleEnvironment::fromProcess());
+    if (!language.warning.empty()) {
+        std::cerr << "pinfall: " << language.warning << "\n";
+    }
+    language_ = language.language;
 
     TAM::gAny editions;
     if (repository != nullptr) {
@@ -541,9 +547,17 @@ bool gGame::addLanguageData(const std::string& resourceListName) {
             languageFolders_.push_back(folder);
         }
     }
-    std::string language = "data/" + stringOf(settings_, "lang");
-    if (repository->fileSystem().exists(repository->fileSystem().resourcesFolder() + language) !=
-        2) {
+    auto present = [repository](const std::string& folder) {
+        return repository->fileSystem().exists(repository->fileSystem().resourcesFolder() +
+                                               folder) == 2;
+    };
+    std::string language = "data/" + (language_.empty() ? std::string("en") : language_);
+    if (!present(language) && language != "data/en") {
+        std::cerr << "pinfall: the texts of \"" << language_ << "\" are missing; using English\n";
+        language = "data/en";
+        language_ = "en";
+    }
+    if (!present(language)) {
         return false;
     }
     if (repository->addFolder(language, password) == 1) {

@@ -154,6 +154,8 @@ public:
     // message box) when the edition is unknown.
     bool gameInit(const std::string& settingsFileName);
     bool addLanguageData(const std::string& resourceListName);
+    // The language whose texts addLanguageData added ("en", "de", ...).
+    const std::string& language() const { return language_; }
     // The loading task: 1, or -112 when a step failed.
     int32_t loadingTask(TAM::TC_LOADER& loader);
     bool load();
@@ -338,7 +340,8 @@ private:
     TAM::gAny settings_;
     TAM::gAny edition_;
     std::string saveFolder_;
-    std::string defaultLanguage_;
+    // The string table's language: "lang" of the settings, "auto" resolved from the locale.
+    std::string language_;
     std::vector<std::string> languageFolders_;
     gScreenBars bars_;
     gPlayer_Solitaire* observed_ = nullptr;

@@ -6,9 +6,11 @@
 #include "engine/graphics/render.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/data_folders.h"
+#include "engine/resources/plist_resource.h"
 #include "engine/resources/repository.h"
 #include "engine/resources/string_table.h"
 #include "engine/service/game_service.h"
+#include "game/app/language.h"
 #include "game/app/player_solitaire.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/window_factory.h"
@@ -94,7 +96,24 @@ int32_t onInit(int32_t) {
     p->folders = std::make_unique<gDataFolders>(*g_repository);
     p->folders->addGameFolders();
     p->folders->addListed();
-    p->folders->add("data/en", true);
+    // The game's own choice of language: "lang" of game.plist, "auto" following the locale.
+    std::string setting;
+    if (gPlistResource settings = readPlistResource(*g_repository, kGameSettingsName)) {
+        if (const gAnyMap* map = settings.value.as<gAnyMap>()) {
+            auto lang = map->find("lang");
+            if (lang != map->end() && lang->second.is<std::string>()) {
+                setting = *lang->second.as<std::string>();
+            }
+        }
+    }
+    game::gLanguageChoice language =
+        game::chooseLanguage(setting, game::gLocaleEnvironment::fromProcess());
+    if (!language.warning.empty()) {
+        std::fprintf(stderr, "pinfall-screens: %s\n", language.warning.c_str());
+    }
+    if (p->folders->add("data/" + language.language, true) != 1) {
+        p->folders->add("data/en", true);
+    }
     readXml("data/share/font fonts.xml",
             [&](pugi::xml_document& d) { p->fontList.loadFonts(d.document_element()); });
     readXml("strings.xml", [&](pugi::xml_document& d) { p->table.load(d); });
