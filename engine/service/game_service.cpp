@@ -251,4 +251,28 @@ int32_t TC_GAME::release() {
     return 1;
 }
 
+namespace {
+int32_t endRunLoop(int32_t) {
+    TC_GAME::fGetGame()->running = false;
+    return 1;
+}
+int32_t ignoreFocus(int32_t) {
+    return 1;
+}
+} // namespace
+
+void setProgramSteps(const gProgramSteps& steps) {
+    ServiceCallbacks& slots = serviceCallbacks();
+    slots.onInit.set(steps.init);
+    slots.onUpdate.set(steps.update);
+    slots.onRender.set(steps.render);
+    slots.onKeyDown.set(steps.keyDown);
+    slots.onKeyUp.set(steps.keyUp);
+    slots.onMouseMove.set(steps.mouseMove);
+    slots.onShutdown.set(steps.shutdown);
+    slots.onQuitRequest.set(endRunLoop);
+    slots.onFocusGained.set(ignoreFocus);
+    slots.onFocusLost.set(ignoreFocus);
+}
+
 } // namespace TAM

@@ -78,4 +78,18 @@ private:
     bool initCalled_ = false;
 };
 
+// The callbacks of a small program over the service (the showcase, the screens preview, the
+// level player): its own steps in the slots, a close request that ends the run loop, focus
+// changes that change nothing.
+struct gProgramSteps {
+    gDelegate::Function init = nullptr;
+    gDelegate::Function update = nullptr;
+    gDelegate::Function render = nullptr;
+    gDelegate::Function keyDown = nullptr;
+    gDelegate::Function keyUp = nullptr;
+    gDelegate::Function mouseMove = nullptr;
+    gDelegate::Function shutdown = nullptr;
+};
+void setProgramSteps(const gProgramSteps& steps);
+
 } // namespace TAM

@@ -60,10 +60,6 @@ void loadSounds(DemoApp& demo) {
     demo.sounds->openGroup("music");
 }
 
-int32_t doNothing(int32_t) {
-    return 1;
-}
-
 int32_t onInit(int32_t) {
     TC_GAME* service = TC_GAME::fGetGame();
     service->updateCap = 60;
@@ -160,24 +156,9 @@ int32_t onShutdown(int32_t) {
     return TC_GAME::fGetGame()->release();
 }
 
-int32_t onQuitRequest(int32_t) {
-    TC_GAME::fGetGame()->running = false;
-    return 1;
-}
-
 int32_t demoMain(int32_t) {
     TC_GAME* service = TC_GAME::fGetGame();
-    auto& slots = serviceCallbacks();
-    slots.onUpdate.set(onUpdate);
-    slots.onRender.set(onRender);
-    slots.onInit.set(onInit);
-    slots.onKeyDown.set(onKeyDown);
-    slots.onKeyUp.set(onKeyUp);
-    slots.onMouseMove.set(onMouseMove);
-    slots.onShutdown.set(onShutdown);
-    slots.onQuitRequest.set(onQuitRequest);
-    slots.onFocusGained.set(doNothing);
-    slots.onFocusLost.set(doNothing);
+    setProgramSteps({onInit, onUpdate, onRender, onKeyDown, onKeyUp, onMouseMove, onShutdown});
     service->init("Tamsel Showcase");
     service->run();
     return 100500;

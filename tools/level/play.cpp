@@ -121,21 +121,12 @@ int32_t onMouseMove(int32_t) {
     return 1;
 }
 
-int32_t doNothing(int32_t) {
-    return 1;
-}
-
 int32_t onShutdown(int32_t) {
     if (Play* p = play()) {
         p->table.close();
         p->opened = false;
     }
     return TC_GAME::fGetGame()->release();
-}
-
-int32_t onQuitRequest(int32_t) {
-    TC_GAME::fGetGame()->running = false;
-    return 1;
 }
 
 bool parse(const Arguments& arguments, Play& p) {
@@ -175,17 +166,7 @@ int runPlay(const Arguments& arguments) {
     platform::changeFolder(platform::current().startFolder());
     play() = p.get();
     TC_GAME* service = TC_GAME::fGetGame();
-    auto& slots = serviceCallbacks();
-    slots.onUpdate.set(onUpdate);
-    slots.onRender.set(onRender);
-    slots.onInit.set(onInit);
-    slots.onKeyDown.set(onKeyDown);
-    slots.onKeyUp.set(onKeyUp);
-    slots.onMouseMove.set(onMouseMove);
-    slots.onShutdown.set(onShutdown);
-    slots.onQuitRequest.set(onQuitRequest);
-    slots.onFocusGained.set(doNothing);
-    slots.onFocusLost.set(doNothing);
+    setProgramSteps({onInit, onUpdate, onRender, onKeyDown, onKeyUp, onMouseMove, onShutdown});
     int32_t started =
         service->init("pinfall-level: " + std::filesystem::path(p->levelFile).filename().string());
     service->run();

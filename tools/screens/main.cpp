@@ -197,28 +197,9 @@ int32_t onShutdown(int32_t) {
     return TC_GAME::fGetGame()->release();
 }
 
-int32_t onQuitRequest(int32_t) {
-    TC_GAME::fGetGame()->running = false;
-    return 1;
-}
-
-int32_t doNothing(int32_t) {
-    return 1;
-}
-
 int32_t previewMain(int32_t) {
     TC_GAME* service = TC_GAME::fGetGame();
-    auto& slots = serviceCallbacks();
-    slots.onUpdate.set(onUpdate);
-    slots.onRender.set(onRender);
-    slots.onInit.set(onInit);
-    slots.onKeyDown.set(onKeyDown);
-    slots.onKeyUp.set(onKeyUp);
-    slots.onMouseMove.set(onMouseMove);
-    slots.onShutdown.set(onShutdown);
-    slots.onQuitRequest.set(onQuitRequest);
-    slots.onFocusGained.set(doNothing);
-    slots.onFocusLost.set(doNothing);
+    setProgramSteps({onInit, onUpdate, onRender, onKeyDown, onKeyUp, onMouseMove, onShutdown});
     service->init("Pinfall Screens");
     service->run();
     return 100500;
