@@ -3,6 +3,7 @@
 #include "engine/gui/button.h"
 #include "engine/service/input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -297,22 +298,26 @@ void collect(const TC_GUI_OBJECT& object, size_t depth,
     }
 }
 
-// Moves the widgets sharing a draw key next to each other, keeping the first appearance of
-// each key in order, so that the renderer can batch them.
+// Moves the widgets sharing a draw key next to each other, so that the renderer can batch
+// them: the keys keep the order of their first appearance and each key's widgets their own
+// order (a swap would carry a later widget in front of an earlier one of another key).
 void groupByKey(std::vector<TC_GUI_OBJECT*>& level) {
-    size_t fill = 0;
-    for (size_t i = 0; i < level.size(); ++i) {
-        if (i < fill) {
-            continue;
+    std::vector<const void*> keys;
+    for (TC_GUI_OBJECT* widget : level) {
+        if (std::find(keys.begin(), keys.end(), widget->drawKey()) == keys.end()) {
+            keys.push_back(widget->drawKey());
         }
-        const void* key = level[i]->drawKey();
-        for (size_t j = fill; j < level.size(); ++j) {
-            if (level[j]->drawKey() == key) {
-                std::swap(level[j], level[fill]);
-                ++fill;
+    }
+    std::vector<TC_GUI_OBJECT*> grouped;
+    grouped.reserve(level.size());
+    for (const void* key : keys) {
+        for (TC_GUI_OBJECT* widget : level) {
+            if (widget->drawKey() == key) {
+                grouped.push_back(widget);
             }
         }
     }
+    level.swap(grouped);
 }
 
 } // namespace

@@ -151,6 +151,18 @@ TEST_F(DispatchTest, TheDrawListGroupsEachDepthByTexture) {
     EXPECT_EQ(device->draws.size(), 3u);
 }
 
+TEST_F(DispatchTest, GroupingKeepsTheOrderOfTheKeysAndOfEachKeysWidgets) {
+    load(R"(<BUTTON5 ID="1" TEXTURE="btn.png"/><IMAGE ID="2" TEXTURE="box.png"/>
+            <IMAGE ID="3" TEXTURE="other.png"/><BUTTON5 ID="4" TEXTURE="btn.png"/>
+            <IMAGE ID="5" TEXTURE="box.png"/><IMAGE ID="6" TEXTURE="other.png"/>
+            <BUTTON5 ID="7" TEXTURE="btn.png"/>)");
+    std::vector<int32_t> ids;
+    for (const TC_GUI_OBJECT* w : gui.drawList().at(0)) {
+        ids.push_back(w->id());
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{1, 4, 7, 2, 5, 3, 6}));
+}
+
 TEST_F(DispatchTest, ClearingTheContainerForgetsWhatPointedIntoIt) {
     load(R"(<BUTTON5 ID="1" TEXTURE="btn.png"><POSITION>100 100</POSITION></BUTTON5>)");
     onFrame = nullptr; // the per-frame pass would replace the kept event
