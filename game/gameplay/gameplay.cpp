@@ -591,6 +591,12 @@ void sgGameplay::tutorialMoveOnFor(std::initializer_list<const char*> types) {
 // --- tries and the end of the frame ---------------------------------------------------------
 
 void sgGameplay::nextTry() {
+    // The tenth frame's replayed rack starts with fresh tries, but the frame has only the balls
+    // its strikes and spare earned: a try that used the last of them ends the frame.
+    if (host_.bowlingEdition() && frameOver(board_->rolls, host_.currentLevelIndex())) {
+        endOfFrame();
+        return;
+    }
     sgStockpile& stockpile = board_->stockpile();
     stockpile.tryNumber += 1;
     stockpile.setTriesLabel(stockpile.maxTryCount - stockpile.tryNumber);

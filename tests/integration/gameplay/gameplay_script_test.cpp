@@ -232,6 +232,36 @@ TEST_F(GameplayScript, TheTenthFrameIsReplayedAfterStrikes) {
     EXPECT_TRUE(has(end, "\"player_strike_counter\": 1"));
 }
 
+TEST_F(GameplayScript, TheTenthFrameHasThreeRollsAtMost) {
+    // After two strikes one ball is left: a try that ends with pins standing is the last roll,
+    // though the replayed rack has a second try on its stockpile.
+    start("tenth.xml", 9);
+    run({"wait"});
+    takePairs(0, 5);
+    run({"wait"});
+    takePairs(0, 5);
+    run({"wait"});
+    takePairs(0, 2);
+    std::string end = endTry();
+    EXPECT_TRUE(has(end, "\"rolls\": [10, 10, 4]")) << end;
+    EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 2, \"roll_text\": \"X X 4\"")) << end;
+
+    // A spare earns one ball too.
+    std::string error;
+    ASSERT_TRUE(driver.reload(error)) << error;
+    run({"wait"});
+    takePairs(0, 3);
+    endTry();
+    takePairs(3, 2);
+    std::string spare = run({"wait"});
+    EXPECT_TRUE(has(spare, "\"rolls\": [6, 4]")) << spare;
+    EXPECT_TRUE(has(spare, "\"ended\": false"));
+    takePairs(0, 1);
+    std::string last = endTry();
+    EXPECT_TRUE(has(last, "\"rolls\": [6, 4, 2]")) << last;
+    EXPECT_TRUE(has(last, "\"ended\": true")) << last;
+}
+
 TEST_F(GameplayScript, JokerMatchesAnyCardAndIsUsedOnce) {
     start("pins.xml");
     driver.host().player().setCounter("player_joker_amount", 1);
