@@ -128,6 +128,13 @@ void TC_GUI_WLABEL::render() {
     font_->drawAttached(transform, hotSpot_, text_);
 }
 
+void TC_GUI_WLABEL::setScale(float scale) {
+    scale_ = scale;
+    if (font_) {
+        font_->setScale(scale_, scale_);
+    }
+}
+
 float TC_GUI_WLABEL::width() const {
     return font_ ? static_cast<float>(font_->lineWidth(std::u16string_view(text_))) : 0.0f;
 }

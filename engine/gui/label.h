@@ -55,7 +55,8 @@ public:
     void setLineSpace(int32_t pixels);
     int32_t letterSpace() const { return letterSpace_; }
     int32_t lineSpace() const { return lineSpace_; }
-    void setScale(float scale) { scale_ = scale; }
+    // Takes effect at once when the font is there, else when it is made.
+    void setScale(float scale);
     float scale() const { return scale_; }
     void setTextId(int32_t id) { textId_ = id; }
     int32_t textId() const { return textId_; }
