@@ -28,9 +28,15 @@ std::u16string wrapText(const std::u16string& text, size_t width) {
     if (width == 0) {
         return text;
     }
+    return wrapText(text, [width](std::u16string_view line) { return line.size() <= width; });
+}
+
+std::u16string wrapText(const std::u16string& text,
+                        const std::function<bool(std::u16string_view line)>& fits) {
     std::u16string out;
     size_t lineStart = 0; // where the current line begins in out
     size_t lastBlank = std::u16string::npos;
+    auto line = [&] { return std::u16string_view(out).substr(lineStart); };
     for (char16_t c : text) {
         if (c == u'\n') {
             out += c;
@@ -42,11 +48,11 @@ std::u16string wrapText(const std::u16string& text, size_t width) {
         if (c == u' ') {
             lastBlank = out.size() - 1;
         }
-        if (out.size() - lineStart > width) {
+        if (!fits(line())) {
             if (lastBlank != std::u16string::npos && lastBlank >= lineStart) {
                 out[lastBlank] = u'\n';
                 lineStart = lastBlank + 1;
-            } else {
+            } else if (out.size() - lineStart > 1) {
                 out.insert(out.size() - 1, 1, u'\n');
                 lineStart = out.size() - 1;
             }

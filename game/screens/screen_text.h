@@ -5,7 +5,9 @@
 // read past the value it is given. The result is cut at the limit.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace game {
 
@@ -16,5 +18,8 @@ std::u16string formatWithNumber(const std::u16string& format, int64_t value, siz
 // The text broken into lines of at most width characters, at blanks where it can be and inside
 // a word that is longer than a line; its own line breaks stay.
 std::u16string wrapText(const std::u16string& text, size_t width);
+// The same for lines that fits() accepts (a line as wide on screen as its label allows).
+std::u16string wrapText(const std::u16string& text,
+                        const std::function<bool(std::u16string_view line)>& fits);
 
 } // namespace game

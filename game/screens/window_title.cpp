@@ -70,8 +70,19 @@ void SG_WINDOW_TITLE::onShown() {
     }
     TAM::TC_GUI_OBJECT* label = window->gui().find(2);
     if (label != nullptr && label->type == TAM::GUI_TYPE_WLABEL) {
-        // The notice names a file: long enough to need lines of its own.
-        static_cast<TAM::TC_GUI_WLABEL*>(label)->setText(wrapText(notice, 72));
+        // The notice names a file: long enough to need lines of its own, as wide as the panel
+        // holds in the label's font (a character count would not do for every language).
+        auto* words = static_cast<TAM::TC_GUI_WLABEL*>(label);
+        TAM::TC_GUI_OBJECT* panel = window->gui().find(kNoticePanel);
+        TAM::TC_FONT* font = words->font();
+        float room = panel != nullptr ? panel->width() - 2.0f * kNoticeMargin : 0.0f;
+        if (font != nullptr && room > 0.0f) {
+            words->setText(wrapText(notice, [font, room](std::u16string_view line) {
+                return static_cast<float>(font->lineWidth(line)) <= room;
+            }));
+        } else {
+            words->setText(wrapText(notice, 72));
+        }
     }
     windows->show(kNoticeWindow, false);
 }

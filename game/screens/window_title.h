@@ -29,6 +29,9 @@ public:
 
     // The notice that tells of a damaged save: its label 2 takes the text.
     static constexpr const char* kNoticeWindow = "save_notice";
+    // The notice's cream panel and the room its text leaves on either side.
+    static constexpr int32_t kNoticePanel = 20;
+    static constexpr float kNoticeMargin = 36.0f;
 
     using G_WINDOW::G_WINDOW;
     void onCommand(int32_t id) override;

@@ -68,4 +68,20 @@ TEST(ScreenTextTest, WrappingBreaksAtBlanksAndInsideWordsLongerThanALine) {
     EXPECT_EQ(wrapText(u"", 10), u"");
 }
 
+TEST(ScreenTextTest, WrappingByWidthFollowsTheMeasureNotTheCount) {
+    // A wide letter counts three: lines of as many letters break at different places.
+    auto fits = [](std::u16string_view line) {
+        size_t width = 0;
+        for (char16_t c : line) {
+            width += c == u'W' ? 3 : 1;
+        }
+        return width <= 8;
+    };
+    EXPECT_EQ(game::wrapText(u"aa bb cc dd", fits), u"aa bb cc\ndd");
+    EXPECT_EQ(game::wrapText(u"WW bb cc dd", fits), u"WW\nbb cc dd");
+    EXPECT_EQ(game::wrapText(u"WWWWW", fits), u"WW\nWW\nW");
+    // A letter wider than any line still gets a line of its own instead of an endless loop.
+    EXPECT_EQ(game::wrapText(u"ab", [](std::u16string_view) { return false; }), u"a\nb");
+}
+
 } // namespace
