@@ -35,28 +35,39 @@ std::u16string wrapText(const std::u16string& text,
                         const std::function<bool(std::u16string_view line)>& fits) {
     std::u16string out;
     size_t lineStart = 0; // where the current line begins in out
+    // The last places the current line may break: a blank (which the break replaces) and the
+    // point after a slash (a path breaks between its folders).
     size_t lastBlank = std::u16string::npos;
+    size_t afterSlash = std::u16string::npos;
     auto line = [&] { return std::u16string_view(out).substr(lineStart); };
     for (char16_t c : text) {
         if (c == u'\n') {
             out += c;
             lineStart = out.size();
-            lastBlank = std::u16string::npos;
+            lastBlank = afterSlash = std::u16string::npos;
             continue;
         }
         out += c;
         if (c == u' ') {
             lastBlank = out.size() - 1;
+        } else if (c == u'/' && out.size() >= lineStart + 2 && out[out.size() - 2] != u' ') {
+            afterSlash = out.size(); // not a slash that begins a word
         }
-        if (!fits(line())) {
-            if (lastBlank != std::u16string::npos && lastBlank >= lineStart) {
-                out[lastBlank] = u'\n';
-                lineStart = lastBlank + 1;
-            } else if (out.size() - lineStart > 1) {
-                out.insert(out.size() - 1, 1, u'\n');
-                lineStart = out.size() - 1;
-            }
-            lastBlank = std::u16string::npos;
+        if (fits(line())) {
+            continue;
+        }
+        bool blank = lastBlank != std::u16string::npos && lastBlank >= lineStart;
+        bool slash =
+            afterSlash != std::u16string::npos && afterSlash > lineStart && afterSlash < out.size();
+        if (slash && (!blank || afterSlash > lastBlank + 1)) {
+            out.insert(afterSlash, 1, u'\n');
+            lineStart = afterSlash + 1;
+        } else if (blank) {
+            out[lastBlank] = u'\n';
+            lineStart = lastBlank + 1;
+        } else if (out.size() - lineStart > 1) {
+            out.insert(out.size() - 1, 1, u'\n');
+            lineStart = out.size() - 1;
         }
     }
     return out;

@@ -15,8 +15,8 @@ std::u16string formatWithText(const std::u16string& format, const std::u16string
                               size_t limit = 512);
 std::u16string formatWithNumber(const std::u16string& format, int64_t value, size_t limit = 512);
 
-// The text broken into lines of at most width characters, at blanks where it can be and inside
-// a word that is longer than a line; its own line breaks stay.
+// The text broken into lines of at most width characters, at blanks or after a slash where it
+// can be and inside a word that is longer than a line; its own line breaks stay.
 std::u16string wrapText(const std::u16string& text, size_t width);
 // The same for lines that fits() accepts (a line as wide on screen as its label allows).
 std::u16string wrapText(const std::u16string& text,

@@ -64,7 +64,8 @@ void SG_WINDOW_TITLE::onShown() {
         return;
     }
     std::u16string notice = host->takeTitleNotice();
-    TAM::G_WINDOW* window = notice.empty() ? nullptr : windows->find(kNoticeWindow);
+    // Attached first: its fonts and pictures, which measure the text, exist from then on.
+    TAM::G_WINDOW* window = notice.empty() ? nullptr : windows->attach(kNoticeWindow);
     if (window == nullptr) {
         return;
     }

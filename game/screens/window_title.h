@@ -31,7 +31,7 @@ public:
     static constexpr const char* kNoticeWindow = "save_notice";
     // The notice's cream panel and the room its text leaves on either side.
     static constexpr int32_t kNoticePanel = 20;
-    static constexpr float kNoticeMargin = 36.0f;
+    static constexpr float kNoticeMargin = 56.0f;
 
     using G_WINDOW::G_WINDOW;
     void onCommand(int32_t id) override;

@@ -62,7 +62,8 @@ TEST(ScreenTextTest, TheResultStopsAtTheLimitAndAHugeWidthIsCut) {
 TEST(ScreenTextTest, WrappingBreaksAtBlanksAndInsideWordsLongerThanALine) {
     using game::wrapText;
     EXPECT_EQ(wrapText(u"the damaged file was kept", 10), u"the\ndamaged\nfile was\nkept");
-    EXPECT_EQ(wrapText(u"kept as: /a/very/long/path", 10), u"kept as:\n/a/very/lo\nng/path");
+    EXPECT_EQ(wrapText(u"kept as: /a/very/long/path", 10), u"kept as:\n/a/very/\nlong/path");
+    EXPECT_EQ(wrapText(u"kept: averyveryverylongname", 10), u"kept:\naveryveryv\nerylongnam\ne");
     EXPECT_EQ(wrapText(u"one\ntwo three", 5), u"one\ntwo\nthree");
     EXPECT_EQ(wrapText(u"short", 10), u"short");
     EXPECT_EQ(wrapText(u"", 10), u"");
@@ -80,6 +81,8 @@ TEST(ScreenTextTest, WrappingByWidthFollowsTheMeasureNotTheCount) {
     EXPECT_EQ(game::wrapText(u"aa bb cc dd", fits), u"aa bb cc\ndd");
     EXPECT_EQ(game::wrapText(u"WW bb cc dd", fits), u"WW\nbb cc dd");
     EXPECT_EQ(game::wrapText(u"WWWWW", fits), u"WW\nWW\nW");
+    // A path breaks after a slash rather than inside a folder's name.
+    EXPECT_EQ(game::wrapText(u"at /home/ann/x.save", fits), u"at\n/home/\nann/\nx.save");
     // A letter wider than any line still gets a line of its own instead of an endless loop.
     EXPECT_EQ(game::wrapText(u"ab", [](std::u16string_view) { return false; }), u"a\nb");
 }
