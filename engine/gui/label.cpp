@@ -1,6 +1,8 @@
 #include "engine/gui/label.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace TAM {
 
@@ -88,9 +90,7 @@ void TC_GUI_WLABEL::onAttach() {
             font_->setLetterSpace(letterSpace_);
         }
     }
-    if (font_) {
-        font_->setScale(scale_, scale_);
-    }
+    applyScale();
 }
 
 void TC_GUI_WLABEL::onDetach() {
@@ -128,10 +128,46 @@ void TC_GUI_WLABEL::render() {
     font_->drawAttached(transform, hotSpot_, text_);
 }
 
+void TC_GUI_WLABEL::setText(const std::u16string& text) {
+    text_ = text;
+    applyScale();
+}
+
 void TC_GUI_WLABEL::setScale(float scale) {
     scale_ = scale;
-    if (font_) {
-        font_->setScale(scale_, scale_);
+    applyScale();
+}
+
+void TC_GUI_WLABEL::setMaxWidth(float pixels) {
+    maxWidth_ = std::isfinite(pixels) && pixels > 0.0f ? pixels : 0.0f;
+    applyScale();
+}
+
+float TC_GUI_WLABEL::drawnScale() const {
+    return font_ ? font_->transform().scale.x : scale_;
+}
+
+void TC_GUI_WLABEL::applyScale() {
+    if (!font_) {
+        return;
+    }
+    font_->setScale(scale_, scale_);
+    if (maxWidth_ <= 0.0f) {
+        return;
+    }
+    float widest = 0.0f;
+    std::u16string_view rest(text_);
+    while (true) {
+        widest = std::max(widest, static_cast<float>(font_->lineWidth(rest)));
+        size_t end = rest.find(u'\n');
+        if (end == std::u16string_view::npos) {
+            break;
+        }
+        rest.remove_prefix(end + 1);
+    }
+    if (widest > maxWidth_) {
+        float fitted = scale_ * maxWidth_ / widest;
+        font_->setScale(fitted, fitted);
     }
 }
 

@@ -45,7 +45,7 @@ public:
     void onAttach() override;
     void onDetach() override;
 
-    void setText(const std::u16string& text) { text_ = text; }
+    void setText(const std::u16string& text);
     const std::u16string& text() const { return text_; }
     void setColor(TS_COLOR color);
     TS_COLOR color() const { return color_; }
@@ -58,6 +58,12 @@ public:
     // Takes effect at once when the font is there, else when it is made.
     void setScale(float scale);
     float scale() const { return scale_; }
+    // The widest a line may be drawn (0: no limit): a longer text, whatever its language, is
+    // drawn smaller to fit instead of running out of its panel.
+    void setMaxWidth(float pixels);
+    float maxWidth() const { return maxWidth_; }
+    // The scale the text is drawn at: scale() or less, to keep within maxWidth().
+    float drawnScale() const;
     void setTextId(int32_t id) { textId_ = id; }
     int32_t textId() const { return textId_; }
     TC_FONT* font() const { return font_.get(); }
@@ -69,10 +75,13 @@ private:
     int32_t letterSpace_ = 0;
     int32_t lineSpace_ = 0;
     float scale_ = 1.0f;
+    float maxWidth_ = 0.0f;
     int32_t textId_ = 0;
     std::string fontName_;
     TS_GUI_TEXTURE texture_;
     std::unique_ptr<TC_FONT> font_;
+
+    void applyScale();
 };
 
 // A font made from a description document (or a node holding its font element) on a texture;

@@ -188,6 +188,9 @@ TC_GUI_OBJECT* buildWideLabel(const pugi::xml_node& e) {
     if (has(e, "FONT_SCALE")) {
         w->setScale(e.attribute("FONT_SCALE").as_float());
     }
+    if (has(e, "MAX_WIDTH")) {
+        w->setMaxWidth(e.attribute("MAX_WIDTH").as_float());
+    }
     return w;
 }
 

@@ -63,23 +63,9 @@ void SG_WINDOW_LEVEL_SCORE::onShowBegin() {
         current_.onClosed = nullptr; // shown again without a new notice: the old text only
     }
     if (TAM::TC_GUI_OBJECT* label = gui().find(1); label && label->type == TAM::GUI_TYPE_WLABEL) {
-        auto* words = static_cast<TAM::TC_GUI_WLABEL*>(label);
-        words->setText(current_.text);
-        fitToPanel(*words);
+        static_cast<TAM::TC_GUI_WLABEL*>(label)->setText(current_.text);
     }
     host_.levelCommand("level_block_input");
-}
-
-void SG_WINDOW_LEVEL_SCORE::fitToPanel(TAM::TC_GUI_WLABEL& words) {
-    // A long notice (a bonus in a wordy language) is drawn smaller rather than past the frame.
-    constexpr float kMargin = 48.0f;
-    words.setScale(1.0f);
-    TAM::TC_GUI_OBJECT* panel = gui().find(kPanelId);
-    float room = panel != nullptr ? panel->width() - kMargin : 0.0f;
-    float width = words.width();
-    if (room > 0.0f && width > room) {
-        words.setScale(room / width);
-    }
 }
 
 void SG_WINDOW_LEVEL_SCORE::onShow() {

@@ -9,10 +9,6 @@
 #include <map>
 #include <string>
 
-namespace TAM {
-class TC_GUI_WLABEL;
-}
-
 namespace game {
 
 class sgScreenHost;
@@ -49,9 +45,6 @@ public:
     size_t waiting() const { return pending_.size(); }
 
 private:
-    // The wooden frame behind the words.
-    static constexpr int32_t kPanelId = 10;
-    void fitToPanel(TAM::TC_GUI_WLABEL& words);
     struct Notice {
         std::u16string text;
         std::string sound;

@@ -398,7 +398,8 @@ TEST_F(ScreensTest, ALongNoticeIsDrawnSmallerToStayInsideItsFrame) {
     auto* notice = window<SG_WINDOW_LEVEL_SCORE>(
         R"(<w _name="gameplay_score" _typeOpen="SH_NONE" _typeClose="SH_NONE">
              <GUI><PANEL ID="10" TEXTURE="tile.png"><SIZE>200 80</SIZE></PANEL>
-               <WLABEL ID="1" FONT="font.xml" FONT_TEXTURE="font.png"/></GUI></w>)");
+               <WLABEL ID="1" FONT="font.xml" FONT_TEXTURE="font.png" MAX_WIDTH="152"/></GUI>
+           </w>)");
     auto* words = static_cast<TAM::TC_GUI_WLABEL*>(notice->gui().find(1));
     ASSERT_NE(words, nullptr);
     auto show = [&](const std::u16string& text) {
@@ -411,7 +412,7 @@ TEST_F(ScreensTest, ALongNoticeIsDrawnSmallerToStayInsideItsFrame) {
         ASSERT_EQ(words->text(), text);
     };
     show(u"Strike ball! Every single pin falls down at once.");
-    EXPECT_LT(words->scale(), 1.0f);
+    EXPECT_LT(words->drawnScale(), 1.0f);
     EXPECT_GT(words->width(), 100.0f);
     EXPECT_LE(words->width(), 152.0f);
     for (int i = 0; i < 20 && notice->isShown(); ++i) {
@@ -419,7 +420,7 @@ TEST_F(ScreensTest, ALongNoticeIsDrawnSmallerToStayInsideItsFrame) {
     }
     // The next notice starts from its own size again.
     show(u"+1");
-    EXPECT_EQ(words->scale(), 1.0f);
+    EXPECT_EQ(words->drawnScale(), 1.0f);
 }
 
 TEST_F(ScreensTest, ResultTextFillsOnlyItsNumberWithinBounds) {
