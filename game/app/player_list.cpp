@@ -1,5 +1,7 @@
 #include "game/app/player_list.h"
 
+#include <algorithm>
+
 #include "engine/platform/durable_file.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/string_table.h"
@@ -116,6 +118,15 @@ gPlayersFileStatus readPlayersFile(const uint8_t* bytes, size_t size, gPlayerLis
         profile->readBinary(stream);
         if (stream.ok()) {
             list.add(std::move(profile)); // a name already present keeps the first
+        }
+    }
+    // Bytes after the sequence are ignored (a writer may overwrite a longer file in place),
+    // but not zeros after an empty one: that is a file overwritten with zeros, as a crash can
+    // leave it, which would otherwise pass for an empty list and replace the good backup.
+    if (stream.ok() && !hasCurrent && count == 0 && stream.left() != 0) {
+        const uint8_t* rest = bytes + stream.offset();
+        if (std::all_of(rest, rest + stream.left(), [](uint8_t b) { return b == 0; })) {
+            stream.fail("zeros where the players should be");
         }
     }
     if (hasCurrent) {

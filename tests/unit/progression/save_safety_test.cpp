@@ -124,6 +124,43 @@ TEST(DamagedPlayersFile, IsKeptAsideAndTheBackupIsUsed) {
     EXPECT_EQ(readBytes(path + ".bak"), fileBytes(first));
 }
 
+TEST(DamagedPlayersFile, AFileOverwrittenWithZerosIsDamageNotAnEmptyList) {
+    TempFolder folder;
+    const std::string path = folder.path() + "players.save";
+    gPlayerList first;
+    fillSample(first, 100);
+    ASSERT_TRUE(first.save(folder.path()));
+    ASSERT_TRUE(first.save(folder.path())); // a good backup
+    const std::vector<uint8_t> good = readBytes(path);
+
+    struct Case {
+        std::vector<uint8_t> bytes;
+        bool whole;
+    };
+    std::vector<uint8_t> emptyList = fileBytes(gPlayerList());
+    std::vector<uint8_t> emptyThenOld = emptyList;
+    emptyThenOld.insert(emptyThenOld.end(), good.begin() + 5, good.end());
+    const Case cases[] = {
+        {std::vector<uint8_t>(good.size(), 0), false}, // zeroed by a crash
+        {std::vector<uint8_t>(6, 0), false},
+        {emptyList, true},    // a real empty list
+        {emptyThenOld, true}, // an empty list written over an older, longer file
+    };
+    for (const Case& c : cases) {
+        gPlayerList probe;
+        EXPECT_EQ(read(c.bytes, probe).whole, c.whole) << c.bytes.size() << " bytes";
+    }
+
+    writeBytes(path, std::vector<uint8_t>(good.size(), 0));
+    gPlayerList loaded;
+    ASSERT_TRUE(loaded.load(folder.path()));
+    EXPECT_EQ(loaded.size(), first.size());
+    EXPECT_EQ(loaded.pendingNoticeKey(), "save_damaged_restored");
+    EXPECT_EQ(readBytes(path + ".damaged"), std::vector<uint8_t>(good.size(), 0));
+    ASSERT_TRUE(loaded.save(folder.path()));
+    EXPECT_EQ(readBytes(path + ".bak"), good);
+}
+
 TEST(DamagedPlayersFile, DamagedWhileThePlayerPlaysIsKeptAsideNotBackedUp) {
     TempFolder folder;
     const std::string path = folder.path() + "players.save";
