@@ -85,6 +85,7 @@ void sgStockpile::loadResources(const pugi::xml_node& cardsDeck) {
             continue;
         }
         emptyLabel_.reset(loadWidget(child));
+        emptyLabelKey_ = child.attribute("TEXT").as_string();
         pugi::xml_node next = child.next_sibling();
         while (next && next.type() != pugi::node_element) {
             next = next.next_sibling();
@@ -106,6 +107,13 @@ void sgStockpile::loadResources(const pugi::xml_node& cardsDeck) {
     slotPanel_.setFile(kSlotPanelPicture);
     slotPanel_.load(); // the default hot spot, the centre, like the cards on it
     layOut();
+}
+
+void sgStockpile::translateLabels(
+    const std::function<std::u16string(const std::string& key)>& text) {
+    if (emptyLabel_ && emptyLabel_->type == GUI_TYPE_WLABEL && !emptyLabelKey_.empty()) {
+        static_cast<TC_GUI_WLABEL*>(emptyLabel_.get())->setText(text(emptyLabelKey_));
+    }
 }
 
 void sgStockpile::unloadResources() {

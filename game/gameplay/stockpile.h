@@ -43,6 +43,8 @@ public:
     // panel pictures and the labels.
     void loadResources(const pugi::xml_node& cardsDeck);
     void unloadResources();
+    // Puts the texts of the labels' keys in place (the empty deck's "next roll" label).
+    void translateLabels(const std::function<std::u16string(const std::string& key)>& text);
     // The player's counters, where `player_slots_amount` is read.
     void setPlayer(const TAM::gAnyDict* counters) { player_ = counters; }
 
@@ -113,6 +115,7 @@ private:
     TAM::G_SPRITE slotPanel_;
     std::vector<std::unique_ptr<TAM::G_SPRITE>> slotPanels_;
     std::unique_ptr<TAM::TC_GUI_OBJECT> emptyLabel_;
+    std::string emptyLabelKey_;
     std::unique_ptr<TAM::TC_GUI_OBJECT> triesLabel_;
 };
 
