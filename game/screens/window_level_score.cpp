@@ -29,7 +29,10 @@ std::u16string resultText(const sgScreenHost& host, const sgWindowSettings& sett
     if (kind == 1) {
         return host.text(settingOf(settings, "word_spare"));
     }
-    std::u16string format = host.text(settingOf(settings, "word_other"));
+    // One pin reads "1 pin", not "1 pins", where the window names a format for it.
+    std::string key = settingOf(
+        settings, value == 1 && settings.count("word_one") != 0 ? "word_one" : "word_other");
+    std::u16string format = host.text(key);
     std::u16string text = formatWithValue(format, value);
     if (text.size() > format.size() + 5) {
         text.resize(format.size() + 5);

@@ -19,8 +19,9 @@ using sgWindowSettings = std::map<std::string, std::string>;
 sgWindowSettings readWindowSettings(const pugi::xml_node& element);
 std::string settingOf(const sgWindowSettings& settings, const std::string& key);
 
-// Kind 0 the "word_strike" text, 1 "word_spare", 2 the "word_other" format with value (at most
-// the format's length + 5 characters).
+// Kind 0 the "word_strike" text, 1 "word_spare", 2 the "word_other" format with value (or the
+// "word_one" format when value is 1 and the window names one; at most the format's length + 5
+// characters).
 std::u16string resultText(const sgScreenHost& host, const sgWindowSettings& settings, int32_t kind,
                           int32_t value);
 

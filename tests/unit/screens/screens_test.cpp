@@ -427,6 +427,11 @@ TEST_F(ScreensTest, ResultTextFillsOnlyItsNumberWithinBounds) {
     sgWindowSettings settings = {{"word_strike", "strike"}, {"word_other", "other"}};
     EXPECT_EQ(resultText(host, settings, 0, 10), u"Strike!");
     EXPECT_EQ(resultText(host, settings, 2, 7), u"7 pins");
+    EXPECT_EQ(resultText(host, settings, 2, 1), u"1 pins"); // no singular named
+    host.strings["one"] = "%i pin";
+    settings["word_one"] = "one";
+    EXPECT_EQ(resultText(host, settings, 2, 1), u"1 pin");
+    EXPECT_EQ(resultText(host, settings, 2, 0), u"0 pins");
     // At most the format's length + 5 characters.
     EXPECT_EQ(resultText(host, settings, 2, -1234567890), u"-1234567890 ");
     host.strings["other"] = "%s %n %i";
