@@ -83,7 +83,14 @@ gGuiEvent* TC_GUI_BUTTON5::onKeyUp() {
 
 void TC_GUI_BUTTON5::setEnabled(bool value) {
     TC_GUI_OBJECT::setEnabled(value);
-    setState(value ? NORMAL : DISABLED);
+    // Enabling a button that is enabled already keeps its state: a pager that enables its
+    // arrows after each turn must not take the hover from the arrow under a still pointer,
+    // which would let the next click there go unheard.
+    if (!value) {
+        setState(DISABLED);
+    } else if (state_ == DISABLED) {
+        setState(NORMAL);
+    }
 }
 
 void TC_GUI_BUTTON5::render() {

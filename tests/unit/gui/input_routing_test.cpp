@@ -205,6 +205,24 @@ TEST_F(InputRoutingTest, AStillPointerClicksAWindowThatOpenedOrCameToTheTop) {
     EXPECT_TRUE(cover->commands.empty());
 }
 
+TEST_F(InputRoutingTest, ShowingAShownButtonKeepsItsHoverForTheNextClick) {
+    // A pager shows its arrows again after every turn; the arrow under a still pointer must
+    // still take the next click.
+    TestWindow* w = add(R"(_name="w" _typeOpen="SH_NONE")", kButton);
+    open("w");
+    moveTo(512, 384);
+    frame();
+    click();
+    w->gui().showButton(1);
+    click();
+    EXPECT_EQ(w->commands, (std::vector<int32_t>{1, 1}));
+    auto* button = static_cast<TC_GUI_BUTTON5*>(w->gui().find(1));
+    w->gui().hideButton(1);
+    EXPECT_EQ(button->state(), TC_GUI_BUTTON5::DISABLED);
+    w->gui().showButton(1);
+    EXPECT_EQ(button->state(), TC_GUI_BUTTON5::NORMAL);
+}
+
 TEST_F(InputRoutingTest, OneMoveLeavesAButtonAndEntersTheNext) {
     struct Case {
         const char* what;
