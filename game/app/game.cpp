@@ -985,12 +985,23 @@ void gGame::render() {
     }
 }
 
+bool gGame::modalWindowShown() {
+    for (const TAM::G_WINDOW* window : windows().stack()) {
+        if (window->isShown() && window->isModal()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void gGame::keyDown(int32_t code) {
     // The tutorial's overlay comes first; what it takes reaches nothing else.
     if (TC_TUTORIAL* tutorial = gameTutorial(); tutorial != nullptr && tutorial->keyDown()) {
         return;
     }
-    if (gameplay_) {
+    // A question over the level (the tutorial's skip question, a trophy, the shop) takes the
+    // press alone: the board under its buttons must not take a card as well.
+    if (gameplay_ && !modalWindowShown()) {
         gameplay_->press(code);
     }
     windows().keyDown(code);
@@ -1010,7 +1021,7 @@ void gGame::mouseMove() {
     if (TC_TUTORIAL* tutorial = gameTutorial(); tutorial != nullptr && tutorial->mouseMove()) {
         return;
     }
-    if (gameplay_) {
+    if (gameplay_ && !modalWindowShown()) {
         gameplay_->pointerMoved();
     }
     windows().mouseMove();

@@ -312,6 +312,8 @@ public:
     void setClock(const sgClock* clock) { clock_ = clock; }
 
 private:
+    // Whether a modal window stands over everything (the level then hears no input).
+    bool modalWindowShown();
     friend void destroySingletons();
     struct Borders;
 

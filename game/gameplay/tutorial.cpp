@@ -169,7 +169,13 @@ bool TC_TUTORIAL::keyDown() {
 }
 
 bool TC_TUTORIAL::mouseMove() {
-    return running() && currentStep()->mouseMove() != nullptr;
+    // A move that only leaves the hint's button (the pointer was on Skip when the question
+    // opened) is not the overlay's: the board must still see the pointer arrive on a card.
+    if (!running()) {
+        return false;
+    }
+    const TAM::gGuiEvent* event = currentStep()->mouseMove();
+    return event != nullptr && event->kind != TAM::GUI_EVENT_LEAVE;
 }
 
 bool TC_TUTORIAL::keyUp() {

@@ -84,9 +84,17 @@ wait_until 5 hint || fail "the pack screen shows no tutorial step"
 click 227 270 2.5 # the first pack
 click 166 235 1   # frame 1
 wait_until 15 hint || fail "the first level shows no tutorial step"
-# Each step's cards, deck and buttons, in order, as the arrows show them.
-for spot in 340,300 312,470 420,300 712,470 404,665 232,470 523,668 56,700 260,300 392,470 \
+# Each step's cards, deck and buttons, in order, as the arrows show them. With the joker armed
+# the player asks to skip and then keeps learning: the answer's button lies over a card of the
+# board, which must not take the joker.
+for spot in 340,300 312,470 420,300 712,470 404,665 232,470 523,668 56,700 ask 260,300 392,470 \
     262,700 512,588 472,470 552,470; do
+    if [ "$spot" = ask ]; then
+        click 734 114 1.2 # Skip, on the level's hint panel
+        click 612 446 1.5 # Keep Learning
+        hint || fail "keeping on learning ended the tutorial"
+        continue
+    fi
     click "${spot%,*}" "${spot#*,}" 1.2
     hint || fail "the tutorial ended early, before the click at $spot"
 done
