@@ -20,6 +20,7 @@ data_tool=$3
 . "$(dirname "$0")/lib.sh"
 need_display
 command -v import >/dev/null || skip "imagemagick is not installed"
+command -v python3 >/dev/null || skip "python3 is not installed"
 make_sandbox
 
 save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
@@ -122,7 +123,7 @@ click() {
     xdotool mousemove --window "$wid" "$1" "$2" click 1
 }
 # press_until X Y WHAT COMMAND...: clicks there until the command holds (a click the game
-# did not take is made again after 3 s), at most five times.
+# did not take is made again after 6 s), at most five times.
 press_until() {
     local x=$1 y=$2 what=$3
     shift 3
@@ -163,7 +164,7 @@ trophy_notice() {
     wait_window 20 trophy_get shown
     notices=$((notices + 1))
     local name before after
-    name=$(grep '^trophy .* earned$' "$trace" | sed -n "${notices}p" | cut -d' ' -f2)
+    name=$(grep '^trophy .* earned$' "$trace" | sed -n "$((earned_before + notices))p" | cut -d' ' -f2)
     settle "the trophy notice"
     say "the trophy notice for $name stands over the level"
     # The notice's cream panel in the middle, the level dimmed around it.
@@ -191,8 +192,9 @@ trophy_notice() {
     say "OK closed the notice"
 }
 
-# trophies_earned: how many trophies this start of the game has seen earned.
-trophies_earned() { grep -c '^trophy .* earned$' "$trace"; }
+# trophies_earned: how many trophies have been earned since play began (earned_before: those
+# the flags had before, which bring no notice).
+trophies_earned() { echo $(($(grep -c '^trophy .* earned$' "$trace") - earned_before)); }
 
 # play_frame INDEX: plays the level with that index (0 for level 1) from its deal until its
 # finish panel stands and every trophy earned has had its notice.
@@ -262,6 +264,7 @@ go 734 92 "the tutorial's skip button did not ask" not_hidden tutorial_skip
 go 412 446 "Skip did not close the question" window_is tutorial_skip hidden
 go 342 328 "Easy did not lead to the packs" not_hidden packs
 go 228 270 "the first pack did not open its levels" not_hidden levels
+earned_before=$(grep -c '^trophy .* earned$' "$trace")
 go 168 240 "level 1 did not start" window_is levels hidden
 say "level 1"
 
