@@ -21,6 +21,7 @@
 #include "game/app/player_list.h"
 #include "game/app/player_solitaire.h"
 #include "game/app/save_files.h"
+#include "game/app/trace.h"
 #include "game/app/trophies.h"
 #include "game/gameplay/clock.h"
 #include "game/gameplay/context.h"
@@ -258,7 +259,11 @@ struct gGame::Borders {
 
 gGame::gGame(gGameWiring wiring)
     : wiring_(std::move(wiring)), defaultPlayer_(std::make_unique<gPlayer_Solitaire>()),
-      ownClock_(std::make_unique<sgRealClock>()), clock_(ownClock_.get()) {}
+      ownClock_(std::make_unique<sgRealClock>()), clock_(ownClock_.get()) {
+    if (gTrace::enabled()) {
+        trace_ = std::make_unique<gTrace>();
+    }
+}
 
 gGame::~gGame() {
     stopListening();
@@ -966,6 +971,9 @@ void gGame::update() {
     windows().update();
     hub()->dispatchPending();
     showNextTrophy();
+    if (trace_) {
+        trace_->frame(windows(), trophies(), gameplay_.get(), *this);
+    }
 }
 
 void gGame::render() {

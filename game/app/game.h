@@ -43,6 +43,7 @@ class gLevelCatalogue;
 class gPackDescription;
 class gPlayerList;
 class gPlayer_Solitaire;
+class gTrace;
 class gTrophy;
 class gTrophyManager;
 class sgClock;
@@ -347,6 +348,8 @@ private:
     std::vector<std::string> languageFolders_;
     gScreenBars bars_;
     gPlayer_Solitaire* observed_ = nullptr;
+    // The end-to-end tests' trace (trace.h); only with PINFALL_TRACE=1.
+    std::unique_ptr<gTrace> trace_;
 };
 
 } // namespace game

@@ -4,7 +4,8 @@
 #   empty save folder -> the title; Play asks for a name; a name with letters beyond ASCII is
 #   accepted; Easy; the first pack; its first level; the board is dealt; the deck is clicked
 #   until the stockpile is empty and once more, for each try, which ends the frame whatever the
-#   deal; the score notice and the finish panel appear; Next starts level 2; closing the window
+#   deal; the score notice (caught on screen as soon as the game's trace says it is coming in)
+#   and the finish panel appear; Next starts level 2; closing the window
 #   ends the game with exit status 148 (100500); a second start greets the player by name, and
 #   the level list shows level 1's marks and level 2 open; pinfall-data agrees.
 # Every wait is for something seen on the screen or in the save folder, never a fixed time.
@@ -29,22 +30,27 @@ step=0
 
 fail() {
     echo "FAIL: $*"
-    [ -n "${shot:-}" ] && [ -f "$shot" ] && cp "$shot" "${TMPDIR:-/tmp}/pinfall_e2e_failure.png" &&
+    [ -n "${shot:-}" ] && [ -f "$shot" ] && convert "$shot" "${TMPDIR:-/tmp}/pinfall_e2e_failure.png" &&
         echo "(last screenshot: ${TMPDIR:-/tmp}/pinfall_e2e_failure.png)"
+    echo "--- the trace's last lines:"
+    tail -n 12 "$trace" 2>/dev/null
     echo "--- the game said:"
     grep -v "^ALSA\|^AL lib" "$sandbox/stderr.log" 2>/dev/null
     exit 1
 }
 
+# The game's trace (PINFALL_TRACE=1, game/app/trace.h) tells when a window comes in.
+trace="$sandbox/trace.log"
 start_game() {
-    "$game" 2>>"$sandbox/stderr.log" &
+    PINFALL_TRACE=1 "$game" >>"$trace" 2>>"$sandbox/stderr.log" &
     game_pid=$!
     wid=$(wait_for_window "$game_pid" 20)
     [ -n "$wid" ] || fail "no window appeared within 20 s"
 }
 
+# Screenshots are kept as PPM: writing a PNG takes seconds on a busy machine.
 snap() {
-    shot="$sandbox/shot.png"
+    shot="$sandbox/shot.ppm"
     import -window "$wid" "$shot" 2>/dev/null
 }
 
@@ -87,7 +93,7 @@ click() {
 }
 
 keep() {
-    [ -n "$pictures" ] && cp "$shot" "$pictures/$1"
+    [ -n "$pictures" ] && convert "$shot" "$pictures/$1"
 }
 
 # What the screens look like where the test looks.
@@ -180,7 +186,7 @@ see 15 "Pack 1: its level list" levels_shown
 tile1_before=$(region 120 90 108 195)
 tile2_before=$(region 120 90 280 195)
 click 168 240
-see 15 "Level 1: the board is dealt" board_dealt
+see 60 "Level 1: the board is dealt" board_dealt
 keep level.png
 frame1=$(region 240 30 50 14)
 
@@ -197,6 +203,10 @@ settle() {
         previous=$now
     done
 }
+notices_coming() { grep -c '^window gameplay_score opening$' "$trace"; }
+more_notices_than() { [ "$(notices_coming)" -gt "$1" ]; }
+# A click on the empty deck while the finish panel comes in brings no notice.
+notice_or_finish() { more_notices_than "$1" || grep -q '^window gameplay_finish ' "$trace"; }
 saw_notice=0
 for _ in $(seq 300); do
     snap
@@ -206,15 +216,20 @@ for _ in $(seq 300); do
         continue
     fi
     if deck_empty; then
-        # The end of a try: its score notice comes up over the board.
+        # The end of a try: its score notice comes up over the board. Once the trace has
+        # said so, screenshots follow it until its frame is seen (it stands about 1.6 s).
+        coming=$(notices_coming)
         click 404 665
-        for _ in $(seq 60); do
-            snap
-            if notice_shown || finish_shown; then
-                notice_shown && saw_notice=1
-                break
-            fi
-        done
+        wait_until 20 notice_or_finish "$coming" || fail "neither a score notice nor the finish came"
+        if more_notices_than "$coming"; then
+            for _ in $(seq 20); do
+                snap
+                if notice_shown; then
+                    saw_notice=1
+                    break
+                fi
+            done
+        fi
         settle
     elif deck_has_cards; then
         click 404 665
@@ -222,12 +237,14 @@ for _ in $(seq 300); do
     fi
 done
 see 20 "the finish panel" finish_shown
-# The notice stands about 1.6 s; on a slow machine the screenshots between two can miss it, so
-# a miss is reported, not failed (its queueing and order are covered by the screens' unit tests).
-[ "$saw_notice" = 1 ] || echo "note: no score notice was caught on a screenshot before the finish panel"
+[ "$saw_notice" = 1 ] || fail "the score notice was not seen on the screen"
 
 click 512 458
-see 15 "Next: level 2 is dealt" board_dealt
+# The old board goes back to the stockpile first, which looks dealt for a moment: the trace
+# says when level 2's board lies still.
+level2_board() { grep -q '^board pack=0 level=1 ' "$trace"; }
+wait_until 60 level2_board || fail "level 2 was not dealt within 60 s"
+see 20 "Next: level 2 is dealt" board_dealt
 [ "$(region 240 30 50 14)" != "$frame1" ] || fail "the HUD still names the first frame"
 
 "$wm_close" "$wid" || fail "could not send the close request"
