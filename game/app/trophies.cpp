@@ -187,14 +187,28 @@ void gTrophyManager::resetAll() {
     }
 }
 
+std::string earnedCounterName(const std::string& trophyName) {
+    return "earned_" + trophyName;
+}
+
 gTrophy* gTrophyManager::awardTrophy(const std::string& name, const gTrophyCondition& value,
                                      gPlayer_Solitaire* player) {
-    if (!check(name, value)) {
+    gTrophy* trophy = find(name);
+    if (trophy == nullptr) {
         return nullptr;
     }
-    gTrophy* trophy = find(name);
+    // Earned once, earned for good: coins spent below a money trophy's mark must neither take
+    // it away nor pay its bonus again when the mark is reached once more.
+    if (player != nullptr && player->counter(earnedCounterName(name)) != 0) {
+        trophy->setEarned(true);
+        return nullptr;
+    }
+    if (!trophy->check(value)) {
+        return nullptr;
+    }
     earned_.push_front(trophy);
     if (player != nullptr) {
+        player->setCounter(earnedCounterName(name), 1);
         player->addCounter(kPlayerMoney, trophy->bonus());
     }
     return trophy;
@@ -233,6 +247,11 @@ void gTrophyManager::checkAllTrophies(const gPlayer_Solitaire* player,
     for (int tier = 1; tier <= 3; ++tier) {
         check("tr_pro_300_" + std::to_string(tier),
               gTrophyCondition::ofInt(player->perfectPacks(300, kHard)));
+    }
+    for (const auto& trophy : trophies_) {
+        if (player->counter(earnedCounterName(trophy->name())) != 0) {
+            trophy->setEarned(true);
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Trophies: definitions read from the edition's trophies file, each with one condition on a
 // value the game hands over, a money bonus and two pictures; the earned flags are worked out
-// again from the current player's values whenever a player becomes current.
+// again from the current player's values whenever a player becomes current, and a trophy the
+// player has earned stays earned through a counter of its own.
 #include "game/app/player_solitaire.h"
 
 #include <pugixml.hpp>
@@ -15,6 +16,9 @@
 namespace game {
 
 class gLevelCatalogue;
+
+// The player's counter that remembers a trophy once earned ("earned_" and its name).
+std::string earnedCounterName(const std::string& trophyName);
 
 // A condition of a trophy, and the shape of the value a caller checks against it.
 struct gTrophyCondition {

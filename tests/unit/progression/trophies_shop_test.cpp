@@ -143,6 +143,28 @@ TEST(Trophies, AwardPaysAndQueuesOnceAndReevaluationIsSilent) {
     EXPECT_TRUE(table.manager.find("tr_money_1")->earned());
 }
 
+TEST(Trophies, AMoneyTrophyStaysEarnedWhenTheCoinsAreSpent) {
+    TrophyTable table(("<r>" + trophy("tr_money_1", "int", "1000", "&gt;=") + "</r>").c_str());
+    game::gLevelCatalogue noPacks;
+    game::gPlayer_Solitaire player;
+    player.setCounter(game::kPlayerMoney, 1000);
+    ASSERT_NE(table.manager.awardTrophy("tr_money_1", gTrophyCondition::ofInt(1000), &player),
+              nullptr);
+    table.manager.takeNextEarned();
+    // Spent in the shop, then the game starts again: the flags are worked out anew.
+    player.setCounter(game::kPlayerMoney, 300);
+    table.manager.checkAllTrophies(&player, noPacks);
+    EXPECT_TRUE(table.manager.find("tr_money_1")->earned());
+    // Back over the mark: no second notice, no second bonus.
+    player.setCounter(game::kPlayerMoney, 1200);
+    table.manager.resetAll();
+    EXPECT_EQ(table.manager.awardTrophy("tr_money_1", gTrophyCondition::ofInt(1200), &player),
+              nullptr);
+    EXPECT_TRUE(table.manager.find("tr_money_1")->earned());
+    EXPECT_TRUE(table.manager.earnedQueue().empty());
+    EXPECT_EQ(player.money(), 1200);
+}
+
 TEST(Trophies, TheShippedFileHoldsEveryTrophyTheGameChecks) {
     pugi::xml_document document;
     ASSERT_TRUE(
