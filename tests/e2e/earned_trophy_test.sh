@@ -56,15 +56,7 @@ start_game() {
     wait_until 20 at_rest || fail "the title did not come to rest"
 }
 close_game() {
-    "$wm_close" "$wid" || fail "could not send the close request"
-    for _ in $(seq 150); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 15 s of the close request"
-    wait "$game_pid"
-    status=$?
-    game_pid=0
+    close_game_window 15
     [ "$status" = 148 ] || fail "expected exit status 148, got $status"
 }
 

@@ -59,3 +59,19 @@ keep_keyboard_layout() {
 restore_layout() {
     setxkbmap -layout "${saved_layout:-us}" -variant "${saved_variant:-}" 2>/dev/null
 }
+
+# close_game_window SECONDS: asks the game's window ($wid) to close through $wm_close and waits
+# up to SECONDS for the game ($game_pid) to end; status holds its exit status afterwards. Fails
+# through the script's own fail when the request cannot be sent or the game stays.
+close_game_window() {
+    local seconds=${1:-10}
+    "$wm_close" "$wid" || fail "could not send the close request"
+    for _ in $(seq $((seconds * 10))); do
+        kill -0 "$game_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within $seconds s of the close request"
+    wait "$game_pid"
+    status=$?
+    game_pid=0
+}

@@ -112,14 +112,7 @@ start_game() {
     wait_until 20 at_rest || fail "the title did not come to rest"
 }
 close_game() {
-    "$wm_close" "$wid" || fail "could not send the close request"
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of the close request"
-    wait "$game_pid"
-    game_pid=0
+    close_game_window 10
 }
 # Options open on the title: the green panel with the amber OK button.
 open_options() {
