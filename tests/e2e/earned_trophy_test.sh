@@ -48,9 +48,7 @@ start_game() {
     session=$((session + 1))
     trace="$sandbox/trace$session.log"
     : >"$trace"
-    PINFALL_TRACE=1 "$game" >"$trace" 2>>"$sandbox/stderr.log" &
-    game_pid=$!
-    wid=$(wait_for_window "$game_pid" 90)
+    launch_game 90 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
     [ -n "$wid" ] || fail "no window appeared within 90 s"
     wait_window 60 title shown
     wait_until 20 at_rest || fail "the title did not come to rest"

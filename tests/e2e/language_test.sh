@@ -39,9 +39,7 @@ title_at_rest() {
 # title_words LC_ALL LC_MESSAGES LANG: the words of the title under that locale.
 title_words() {
     rm -rf "$XDG_DATA_HOME" && mkdir -p "$XDG_DATA_HOME"
-    LC_ALL=$1 LC_MESSAGES=$2 LANG=$3 "$game" 2>>"$sandbox/stderr.log" &
-    game_pid=$!
-    wid=$(wait_for_window "$game_pid" 90)
+    launch_game 90 /dev/null "$sandbox/stderr.log" env LC_ALL="$1" LC_MESSAGES="$2" LANG="$3" "$game"
     [ -n "$wid" ] || fail "no window appeared within 90 s"
     xdotool mousemove --window "$wid" 1018 500
     wait_until 60 title_at_rest || fail "the title did not come to rest (LC_ALL=$1 LC_MESSAGES=$2 LANG=$3)"

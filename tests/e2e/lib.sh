@@ -75,3 +75,24 @@ close_game_window() {
     status=$?
     game_pid=0
 }
+
+# launch_game SECONDS OUT ERR COMMAND...: starts the program (its output appended to OUT, its
+# errors to ERR) and sets game_pid, and wid once its window shows within SECONDS. A start the
+# X server turned away (the program ends at once saying there is no display) is tried once
+# more: a loaded virtual display refuses a connection now and then. 1 when no window came.
+launch_game() {
+    local seconds=$1 out=$2 err=$3 try mark
+    shift 3
+    for try in 1 2; do
+        mark=$(wc -c <"$err" 2>/dev/null || echo 0)
+        "$@" >>"$out" 2>>"$err" &
+        game_pid=$!
+        wid=$(wait_for_window "$game_pid" "$seconds")
+        [ -n "$wid" ] && return 0
+        kill -0 "$game_pid" 2>/dev/null && return 1
+        tail -c +$((mark + 1)) "$err" | grep -q "no display" || return 1
+        [ "$try" = 1 ] && echo "(the display turned the program away; starting it once more)"
+        sleep 1
+    done
+    return 1
+}

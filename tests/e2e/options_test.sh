@@ -104,9 +104,7 @@ player() { "$data_tool" players print "$save"; }
 field() { player | tr ',{}' '\n\n\n' | sed -n "s/.*\"$1\": *\([0-9.a-z]*\).*/\1/p" | head -n 1; }
 
 start_game() {
-    "$game" 2>"$sandbox/stderr.log" &
-    game_pid=$!
-    wid=$(wait_for_window "$game_pid" 20)
+    launch_game 20 /dev/null "$sandbox/stderr.log" "$game"
     [ -n "$wid" ] || fail "no window appeared within 20 s"
     wait_until 40 is_amber 410 418 || fail "the title did not appear"
     wait_until 20 at_rest || fail "the title did not come to rest"

@@ -42,9 +42,7 @@ fail() {
 # The game's trace (PINFALL_TRACE=1, game/app/trace.h) tells when a window comes in.
 trace="$sandbox/trace.log"
 start_game() {
-    PINFALL_TRACE=1 "$game" >>"$trace" 2>>"$sandbox/stderr.log" &
-    game_pid=$!
-    wid=$(wait_for_window "$game_pid" 20)
+    launch_game 20 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
     [ -n "$wid" ] || fail "no window appeared within 20 s"
 }
 

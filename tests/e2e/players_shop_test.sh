@@ -40,9 +40,7 @@ click() {
     xdotool mousemove --window "$wid" "$1" "$2" click 1
 }
 start_game() {
-    "$game" 2>>"$sandbox/stderr.log" &
-    game_pid=$!
-    wid=$(wait_for_window "$game_pid" 90)
+    launch_game 90 /dev/null "$sandbox/stderr.log" "$game"
     [ -n "$wid" ] || fail "no window appeared within 90 s"
     wait_until 60 is_amber 410 418 || fail "the title did not appear"
     wait_until 20 is_teal 250 530 || fail "the menu did not come in"

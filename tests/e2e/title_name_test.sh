@@ -51,9 +51,7 @@ greeting() {
 }
 
 start_game() {
-    "$game" 2>"$sandbox/stderr.log" &
-    game_pid=$!
-    wid=$(wait_for_window "$game_pid" 20)
+    launch_game 20 /dev/null "$sandbox/stderr.log" "$game"
     [ -n "$wid" ] || fail "no window appeared within 20 s"
     # The title has come in once the Play button rests at its place.
     wait_until 40 is_amber 410 418 || fail "the title did not appear"

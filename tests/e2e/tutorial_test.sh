@@ -39,9 +39,7 @@ fail() {
 
 start_game() {
     cd "$sandbox/cwd"
-    "$game" 2>"$sandbox/stderr.log" &
-    game_pid=$!
-    wid=$(wait_for_window "$game_pid" 20)
+    launch_game 20 /dev/null "$sandbox/stderr.log" "$game"
     [ -n "$wid" ] || { cat "$sandbox/stderr.log"; fail "no window appeared"; }
     # The title's Play button turns bright once the loading screen is gone.
     wait_until 30 bright_play || fail "the title did not appear"

@@ -34,6 +34,12 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // SDL_CreateWindow would start the video subsystem itself, on a driver without a
+        // display if need be; the platform decided at start whether there is one.
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+            echoToStderr("SDL", "the window cannot be made without a display");
+            return false;
+        }
         window_ =
             SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -201,6 +207,18 @@ SdlPlatform::SdlPlatform() {
     videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
     if (!videoReady_) {
         echoToStderr("SDL", SDL_GetError());
+        return;
+    }
+    // Without a display SDL falls back to drivers that draw into memory: the game would run
+    // unseen, spinning, and never end. Those stand only when asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
+                                           SDL_strcmp(driver, "dummy") == 0);
+    if (invisible && (asked == nullptr || *asked == '\0')) {
+        echoToStderr("SDL", "no display to open a window on (DISPLAY or WAYLAND_DISPLAY)");
+        SDL_Quit();
+        videoReady_ = false;
     }
 }
 
