@@ -213,8 +213,8 @@ SdlPlatform::SdlPlatform() {
     // unseen, spinning, and never end. Those stand only when asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    bool invisible = driver != nullptr && (SDL_strcmp(driver, "offscreen") == 0 ||
-                                           SDL_strcmp(driver, "dummy") == 0);
+    bool invisible = driver != nullptr &&
+                     (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
     if (invisible && (asked == nullptr || *asked == '\0')) {
         echoToStderr("SDL", "no display to open a window on (DISPLAY or WAYLAND_DISPLAY)");
         SDL_Quit();
