@@ -84,7 +84,8 @@ launch_game() {
     local seconds=$1 out=$2 err=$3 try mark
     shift 3
     for try in 1 2; do
-        mark=$(wc -c <"$err" 2>/dev/null || echo 0)
+        mark=0
+        [ -f "$err" ] && mark=$(wc -c <"$err")
         "$@" >>"$out" 2>>"$err" &
         game_pid=$!
         wid=$(wait_for_window "$game_pid" "$seconds")
@@ -95,4 +96,15 @@ launch_game() {
         sleep 1
     done
     return 1
+}
+
+# press_at X Y: the pointer goes there and the left button is pressed and let go as a hand
+# does, with a moment between: on a loaded machine a move, a press and a release sent in one
+# breath can reach the game before the button under the pointer has seen the pointer arrive.
+press_at() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.1
+    xdotool mouseup 1
 }

@@ -86,9 +86,7 @@ see() {
     fail "$what did not appear within $seconds s"
 }
 
-click() {
-    xdotool mousemove --window "$wid" "$1" "$2" click 1
-}
+click() { press_at "$1" "$2"; }
 
 keep() {
     [ -n "$pictures" ] && convert "$shot" "$pictures/$1"

@@ -36,9 +36,7 @@ at_rest() {
     b=$(import -window "$wid" -crop 700x500+162+134 +repage -format '%#' info: 2>/dev/null)
     [ -n "$a" ] && [ "$a" = "$b" ]
 }
-click() {
-    xdotool mousemove --window "$wid" "$1" "$2" click 1
-}
+click() { press_at "$1" "$2"; }
 start_game() {
     launch_game 90 /dev/null "$sandbox/stderr.log" "$game"
     [ -n "$wid" ] || fail "no window appeared within 90 s"
