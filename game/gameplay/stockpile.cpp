@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace game {
@@ -73,6 +74,8 @@ void sgStockpile::loadResources(const pugi::xml_node& cardsDeck) {
         readPoint(property.attribute("stockpile_step").as_string(), stockpileStep.x,
                   stockpileStep.y);
         stockpileMaximum = property.attribute("stockpile_maximum").as_uint(0);
+        deckMinX = property.attribute("deck_min_x").as_float(0.0f);
+        slotMaxX = property.attribute("slot_max_x").as_float(0.0f);
     }
     toSlots.readXml(cardsDeck.child("fly_property_to_slots"));
     toDeckFromSlots.readXml(cardsDeck.child("fly_property_to_deck_from_slots"));
@@ -165,15 +168,35 @@ TS_VECTOR2 sgStockpile::stockpilePlace(size_t k) const {
 
 TS_VECTOR2 sgStockpile::slotPlace(size_t k) const {
     float panelX = deckPanel_.transform != nullptr ? deckPanel_.transform->position.x : 0.0f;
-    return {panelX + static_cast<float>(offsetSlots) +
-                static_cast<float>(k) * static_cast<float>(offsetBetweenSlots),
-            centre.y};
+    return {panelX + static_cast<float>(offsetSlots) + static_cast<float>(k) * slotStep_, centre.y};
 }
 
 void sgStockpile::layOut() {
     int32_t n = static_cast<int32_t>(slots.size());
     uint32_t half = static_cast<uint32_t>(offsetBetweenSlots * n + offsetSlots) / 2u;
-    deckPanel_.setPosition(centre.x - static_cast<float>(half), centre.y);
+    float deckX = centre.x - static_cast<float>(half);
+    slotStep_ = static_cast<float>(offsetBetweenSlots);
+    if (slotMaxX > deckMinX) {
+        // Centred on `pos` while the row fits its room. A row too long for it steps its slots
+        // closer, in whole pixels, overlapping them when it must; a row that fits but reaches
+        // past an end slides back inside, no further than it has to.
+        float room = slotMaxX - deckMinX;
+        auto length = [&] {
+            return static_cast<float>(offsetSlots) +
+                   static_cast<float>(std::max(n - 1, 0)) * slotStep_;
+        };
+        if (n > 1 && length() > room) {
+            slotStep_ = std::max(0.0f, std::floor((room - static_cast<float>(offsetSlots)) /
+                                                  static_cast<float>(n - 1)));
+        }
+        float lastX = n > 0 ? deckX + length() : deckX;
+        if (deckX < deckMinX) {
+            deckX = deckMinX;
+        } else if (lastX > slotMaxX) {
+            deckX -= std::min(lastX - slotMaxX, deckX - deckMinX);
+        }
+    }
+    deckPanel_.setPosition(deckX, centre.y);
     const TS_VECTOR3& panel = deckPanel_.transform->position;
     stockpileBase = {panel.x + toDeckFromSlots.transform.position.x,
                      panel.y + toDeckFromSlots.transform.position.y};
@@ -369,10 +392,16 @@ bool sgStockpile::press(int32_t code) {
 }
 
 void sgStockpile::hoverTest() {
-    for (sgSlot& slot : slots) {
-        for (auto it = slot.cards.rbegin(); it != slot.cards.rend(); ++it) {
-            if ((*it)->hoverTest()) {
-                break;
+    // Only the card drawn on top under the pointer takes it: the later slot's when slots
+    // stepped closer overlap, the top card of a slot over the ones beneath. Otherwise one
+    // press could take two cards at once.
+    bool taken = false;
+    for (auto slot = slots.rbegin(); slot != slots.rend(); ++slot) {
+        for (auto it = slot->cards.rbegin(); it != slot->cards.rend(); ++it) {
+            if (taken) {
+                (*it)->live.hovered = false;
+            } else if ((*it)->hoverTest()) {
+                taken = true;
             }
         }
     }

@@ -74,6 +74,7 @@ public:
 
     // Where stockpile card k lies.
     TAM::TS_VECTOR2 stockpilePlace(size_t k) const;
+    // Where slot k and the cards dealt to it lie; every flight to and from a slot aims here.
     TAM::TS_VECTOR2 slotPlace(size_t k) const;
     const TAM::G_SPRITE& deckPanel() const { return deckPanel_; }
     TAM::gListener& listener() { return listener_; }
@@ -86,6 +87,11 @@ public:
     TAM::TS_VECTOR2 stockpileStep;
     uint32_t stockpileMaximum = 0;
     TAM::TS_VECTOR2 centre;
+    // The room the row has between the widgets around it: the deck panel lies no further left
+    // than deckMinX and the last slot no further right than slotMaxX. No limit unless
+    // slotMaxX is above deckMinX.
+    float deckMinX = 0.0f;
+    float slotMaxX = 0.0f;
     sgFlyProperty toSlots;
     sgFlyProperty toDeckFromSlots;
     sgFlyProperty toDeckFromAbyss;
@@ -114,6 +120,8 @@ private:
     TAM::G_SPRITE deckPanel_;
     TAM::G_SPRITE slotPanel_;
     std::vector<std::unique_ptr<TAM::G_SPRITE>> slotPanels_;
+    // From one slot to the next: offsetBetweenSlots, or less when the row is too wide.
+    float slotStep_ = 0.0f;
     std::unique_ptr<TAM::TC_GUI_OBJECT> emptyLabel_;
     std::string emptyLabelKey_;
     std::unique_ptr<TAM::TC_GUI_OBJECT> triesLabel_;

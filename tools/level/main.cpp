@@ -23,7 +23,7 @@ const Verb kVerbs[] = {
     {"simulate", level_tool::runSimulate,
      "simulate FILE --deals N [--seed S] [--strategy greedy|random] [--level-index I] "
      "[--rolls ROLLS.txt] [--player PLAYER.xml] [--settings settings_game.xml]"},
-    {"play", level_tool::runPlay, "play FILE [--seed MS] [--tutorial]"},
+    {"play", level_tool::runPlay, "play FILE [--seed MS] [--tutorial] [--player PLAYER.xml]"},
 };
 
 int usage() {

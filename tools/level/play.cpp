@@ -3,9 +3,10 @@
 // and recorded as in the game, with the game's HUD, score notices and finish panel; Next,
 // Restart and Back to levels all deal the level again. Escape closes.
 //
-//   pinfall-level play FILE [--seed MS] [--tutorial]
+//   pinfall-level play FILE [--seed MS] [--tutorial] [--player PLAYER.xml]
 //
-// With --tutorial the player is new and the game's tutorial leads through the level.
+// With --tutorial the player is new and the game's tutorial leads through the level. With
+// --player the level is played by that player (its boosters and slots) instead of the default.
 #include "engine/graphics/render.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/sdl/sdl_platform.h"
@@ -37,6 +38,7 @@ struct Play {
     uint32_t seed = 0;
     bool seeded = false;
     bool tutorial = false;
+    std::string playerFile;
     WindowTable table;
     bool opened = false;
     int32_t endedFrames = 0;
@@ -56,7 +58,7 @@ int32_t onInit(int32_t) {
         p.seed = platform::current().clock().milliseconds();
     }
     std::string error;
-    if (!p.table.open(p.levelFile, p.seed, error, p.tutorial)) {
+    if (!p.table.open(p.levelFile, p.seed, error, p.tutorial, p.playerFile)) {
         std::fprintf(stderr, "pinfall-level play: %s\n", error.c_str());
         return -1;
     }
@@ -140,6 +142,8 @@ bool parse(const Arguments& arguments, Play& p) {
             }
         } else if (arguments[i] == "--tutorial") {
             p.tutorial = true;
+        } else if (arguments[i] == "--player" && i + 1 < arguments.size()) {
+            p.playerFile = arguments[++i];
         } else if (p.levelFile.empty() && !arguments[i].empty() && arguments[i][0] != '-') {
             p.levelFile = arguments[i];
         } else {
@@ -154,13 +158,17 @@ bool parse(const Arguments& arguments, Play& p) {
 int runPlay(const Arguments& arguments) {
     auto p = std::make_unique<Play>();
     if (!parse(arguments, *p)) {
-        std::cerr << "usage: pinfall-level play FILE [--seed MS] [--tutorial]\n";
+        std::cerr
+            << "usage: pinfall-level play FILE [--seed MS] [--tutorial] [--player PLAYER.xml]\n";
         return 2;
     }
     // The service makes the folder that holds Resources current; the level stays where the
     // caller named it.
     std::error_code ignored;
     p->levelFile = std::filesystem::absolute(p->levelFile, ignored).string();
+    if (!p->playerFile.empty()) {
+        p->playerFile = std::filesystem::absolute(p->playerFile, ignored).string();
+    }
 
     platform::install(std::make_unique<platform::SdlPlatform>());
     platform::changeFolder(platform::current().startFolder());

@@ -288,7 +288,7 @@ bool WindowTable::openTutorial(std::string& error) {
 }
 
 bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string& error,
-                       bool tutorial) {
+                       bool tutorial, const std::string& playerFile) {
     Parts& p = *parts_;
     if (g_repository == nullptr) {
         error = "no repository";
@@ -308,6 +308,16 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     auto player = std::make_unique<game::gPlayer_Solitaire>();
     withXml("data/share/main/other player.xml",
             [&](pugi::xml_node root) { player->readXml(root); });
+    if (!playerFile.empty()) {
+        pugi::xml_document document;
+        pugi::xml_parse_result parsed = document.load_file(playerFile.c_str());
+        if (!parsed) {
+            error = playerFile + ": " + parsed.description();
+            return false;
+        }
+        player = std::make_unique<game::gPlayer_Solitaire>();
+        player->readXml(document.document_element());
+    }
     player->setPassedTutorial(!tutorial);
     withXml("data/share/main/other cards_faces.xml",
             [&](pugi::xml_node root) { p.sheet.readFaces(root); });

@@ -30,8 +30,10 @@ public:
     // is read from disk; the deck is seeded with `seed`. False, with a message, when the data
     // or the level cannot be read. With `tutorial` the player is new and the edition's
     // tutorial runs from its first level step, drawn over the table and given input first.
+    // A `playerFile` on disk (a player element, as `pinfall-level script --player` reads it)
+    // takes the place of the game's default player, for its boosters and slots.
     bool open(const std::string& levelFile, uint32_t seed, std::string& error,
-              bool tutorial = false);
+              bool tutorial = false, const std::string& playerFile = {});
     // One frame of the scene: the clock and the frame time move on by `seconds`.
     void advance(float seconds);
     void draw();

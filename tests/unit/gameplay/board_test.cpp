@@ -1,10 +1,17 @@
 // Building a level, uncovering, the stockpile area's layout, steps and deals, slots added by the
-// player's counter, deal-in corners and the bonus draw.
+// player's counter, deal-in corners and the bonus draw; the shipped row of slots between the
+// shipped HUD's buttons.
+#include "engine/graphics/transform.h"
 #include "gameplay_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -348,6 +355,194 @@ TEST_F(BoardTest, ASeedReplaysTheSameDeal) {
     EXPECT_EQ(first, again);
     clock.set(5678);
     EXPECT_NE(values(), first);
+}
+
+// The shipped stockpile row against the shipped HUD: sizes come from the picture recipes the
+// baker draws from, places from the settings and the HUD's window files.
+class ShippedRowTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        const char* source = std::getenv("PINFALL_SOURCE_DIR");
+        root = std::string(source != nullptr ? source : ".") + "/assets/";
+        ASSERT_TRUE(shipped.load_file((root + kSettingsFile).c_str())) << kSettingsFile;
+        board->loadResources(shipped.document_element());
+        readSizes("bake/gui.xml");
+        readSizes("bake/game.xml");
+    }
+
+    struct Box {
+        std::string what;
+        float left, right, top, bottom;
+    };
+
+    // Picture name -> width and height, for the kinds of picture a HUD or the row uses.
+    void readSizes(const std::string& file) {
+        pugi::xml_document recipes;
+        ASSERT_TRUE(recipes.load_file((root + file).c_str())) << file;
+        for (pugi::xml_node n : recipes.document_element().children()) {
+            float w = n.attribute("width").as_float(n.attribute("size").as_float(0.0f));
+            float h = n.attribute("height").as_float(n.attribute("size").as_float(0.0f));
+            if (w > 0.0f && h > 0.0f) {
+                sizes[n.attribute("name").as_string()] = {w, h};
+            }
+        }
+    }
+
+    // Every widget of every HUD window with its box; a label counts as the point it is
+    // centred on, as its text is short and set in play.
+    std::vector<Box> hudBoxes() {
+        std::vector<Box> boxes;
+        pugi::xml_document list;
+        std::string folder = "data/share/main/game_process/windows/";
+        EXPECT_TRUE(list.load_file((root + folder + "all_windows.xml").c_str()));
+        for (pugi::xml_node entry : list.document_element().children("window")) {
+            std::string name = entry.attribute("file").as_string();
+            std::string file = root + folder + name.substr(name.rfind(' ') + 1);
+            pugi::xml_document window;
+            EXPECT_TRUE(window.load_file(file.c_str())) << file;
+            for (pugi::xml_node widget : window.document_element().child("GUI").children()) {
+                float x = 0.0f, y = 0.0f, w = 0.0f, h = 0.0f;
+                TAM::readPoint(widget.child_value("POSITION"), x, y);
+                std::string texture = widget.attribute("TEXTURE").as_string();
+                if (!TAM::readPoint(widget.child_value("SIZE"), w, h) && !texture.empty()) {
+                    std::string picture = texture.substr(texture.rfind(' ') + 1);
+                    picture = picture.substr(0, picture.rfind('.'));
+                    auto size = sizes.find(picture);
+                    // The pins and the meter are frame strips, with no plain size; they lie
+                    // far above the row.
+                    EXPECT_TRUE(size != sizes.end() || std::string(widget.name()) == "IMAGE")
+                        << "no size for " << picture;
+                    if (size != sizes.end()) {
+                        w = size->second.first;
+                        h = size->second.second;
+                    }
+                }
+                std::string what =
+                    name + " " + widget.name() + " " + widget.attribute("ID").as_string();
+                boxes.push_back({what, x - w / 2, x + w / 2, y - h / 2, y + h / 2});
+            }
+        }
+        return boxes;
+    }
+
+    static constexpr const char* kSettingsFile = "data/share/main/game_process/settings_game.xml";
+    static constexpr float kPictureWidth = 1024.0f;
+    std::string root;
+    pugi::xml_document shipped;
+    std::map<std::string, std::pair<float, float>> sizes;
+};
+
+TEST_F(ShippedRowTest, TheRowKeepsBetweenTheHudButtonsForEverySlotCount) {
+    const auto& deckSize = sizes["panel_deck"];
+    const auto& slotSize = sizes["panel_slot"];
+    ASSERT_GT(deckSize.first, 0.0f);
+    ASSERT_GT(slotSize.first, 0.0f);
+    sgStockpile& area = board->stockpile();
+    // The free band: from the right edge of the last HUD widget left of the row's centre to
+    // the left edge of the first one right of it (or the picture's edge), among the widgets
+    // that reach into the row's height.
+    float top = area.centre.y - deckSize.second / 2, bottom = area.centre.y + deckSize.second / 2;
+    float bandLeft = 0.0f, bandRight = kPictureWidth;
+    std::string leftWidget = "the picture's edge", rightWidget = "the picture's edge";
+    for (const Box& box : hudBoxes()) {
+        if (box.bottom <= top || box.top >= bottom) {
+            continue;
+        }
+        if ((box.left + box.right) / 2 < area.centre.x) {
+            if (box.right > bandLeft) {
+                bandLeft = box.right;
+                leftWidget = box.what;
+            }
+        } else if (box.left < bandRight) {
+            bandRight = box.left;
+            rightWidget = box.what;
+        }
+    }
+    ASSERT_GT(bandLeft, 0.0f) << "the HUD's buttons share the row's line";
+    constexpr float kClearance = 8.0f;
+
+    // Two slots to start with, up to five from the shop, one more from a level bonus, and
+    // more still: bonus slots have no ceiling.
+    struct Case {
+        int32_t slots;
+        float deckX; // where the deck panel lies; 0: anywhere in the band
+        float step;  // from one slot to the next; 0: closer than the settings' step
+    };
+    const float fullStep = static_cast<float>(area.offsetBetweenSlots);
+    for (const Case& c : std::vector<Case>{{1, 452, fullStep},
+                                           {2, 404, fullStep}, // as the row always lay
+                                           {3, 0, fullStep},
+                                           {4, 0, fullStep},
+                                           {5, 0, fullStep},
+                                           {6, 0, 0},
+                                           {7, 0, 0},
+                                           {9, 0, 0},
+                                           {14, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.slots << " slots");
+        player.setInt("player_slots_amount", c.slots);
+        ASSERT_TRUE(load(R"(<level numberOfCardsInStockPile="30"/>)"));
+        settle();
+        ASSERT_EQ(area.slots.size(), static_cast<size_t>(c.slots));
+        float deckX = area.deckPanel().transform->position.x;
+        float last = area.slotPlace(area.slots.size() - 1).x;
+        float left = deckX - deckSize.first / 2, right = last + slotSize.first / 2;
+        EXPECT_GE(left, bandLeft + kClearance) << "the deck panel runs into " << leftWidget;
+        EXPECT_LE(right, bandRight - kClearance) << "the last slot runs into " << rightWidget;
+        if (c.deckX > 0.0f) {
+            EXPECT_FLOAT_EQ(deckX, c.deckX);
+        }
+        float step = c.slots > 1 ? area.slotPlace(1).x - area.slotPlace(0).x : fullStep;
+        if (c.step > 0.0f) {
+            EXPECT_FLOAT_EQ(step, c.step);
+        } else {
+            EXPECT_LT(step, fullStep);
+            EXPECT_GT(step, 0.0f) << "every slot keeps a place of its own";
+            EXPECT_EQ(step, std::floor(step)) << "in whole pixels";
+        }
+        EXPECT_FLOAT_EQ(area.slotPlace(0).x - deckX, static_cast<float>(area.offsetSlots));
+        // A deal lands one card on every slot, at the slot's place, and the return takes each
+        // back onto the pile.
+        area.pressDeckArea();
+        settle();
+        for (size_t k = 0; k < area.slots.size(); ++k) {
+            ASSERT_EQ(area.slots[k].cards.size(), 1u) << "slot " << k;
+            const TAM::TS_VECTOR3& at = area.slots[k].cards.back()->live.transform.position;
+            EXPECT_FLOAT_EQ(at.x, area.slotPlace(k).x) << "slot " << k;
+            EXPECT_FLOAT_EQ(at.y, area.slotPlace(k).y) << "slot " << k;
+        }
+        EXPECT_TRUE(area.returnSlots());
+        settle();
+        for (size_t i = 0; i < area.stockpile.size(); ++i) {
+            EXPECT_FLOAT_EQ(area.stockpile[i]->live.transform.position.x, area.stockpilePlace(i).x)
+                << "pile card " << i;
+        }
+    }
+}
+
+TEST_F(ShippedRowTest, OverlappingSlotsGiveThePointerToTheCardOnTop) {
+    // So many slots that each card covers part of the one before it.
+    player.setInt("player_slots_amount", 14);
+    ASSERT_TRUE(load(R"(<level numberOfCardsInStockPile="30"/>)"));
+    settle();
+    sgStockpile& area = board->stockpile();
+    area.pressDeckArea();
+    settle();
+    ASSERT_LT(area.slotPlace(1).x - area.slotPlace(0).x, 80.0f);
+    sgCard* under = area.slots[0].cards.back();
+    sgCard* over = area.slots[1].cards.back();
+    // The middle of the strip the two cards share.
+    float x = (area.slotPlace(1).x - 40.0f + area.slotPlace(0).x + 40.0f) / 2;
+    ASSERT_TRUE(under->hitTest(x, area.centre.y));
+    ASSERT_TRUE(over->hitTest(x, area.centre.y));
+    pointAt(x, area.centre.y);
+    EXPECT_TRUE(over->live.hovered);
+    EXPECT_FALSE(under->live.hovered) << "the covered card is not taken with the one on top";
+    // A press there selects the card on top alone, and it stays selected: nothing matched.
+    EXPECT_FALSE(board->press(TAM::VK_LBUTTON));
+    EXPECT_TRUE(over->live.selected);
+    EXPECT_FALSE(under->live.selected);
+    EXPECT_TRUE(area.abyss.cards.empty());
 }
 
 } // namespace
