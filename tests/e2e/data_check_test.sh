@@ -10,13 +10,6 @@ game=$1
 need_display
 make_sandbox
 
-fail() {
-    echo "FAIL: $*"
-    echo "--- the game said:"
-    cat "$sandbox/stderr.log" 2>/dev/null
-    exit 1
-}
-
 install_copy() {
     rm -rf "$sandbox/game"
     mkdir -p "$sandbox/game"

@@ -15,14 +15,6 @@ mean() {
     convert "$shot" -crop "$3x$4+$1+$2" +repage -resize '1x1!' \
         -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
 }
-fail() {
-    echo "FAIL: $*"
-    exit 1
-}
-snap() {
-    shot="$sandbox/$1.png"
-    import -window "$wid" "$shot" || fail "no screenshot"
-}
 
 cd "$sandbox/cwd"
 "$demo" &

@@ -19,12 +19,7 @@ keep_keyboard_layout
 
 name="O'Brien-Łukasz é"
 log="$sandbox/demo.out"
-fail() {
-    echo "FAIL: $*"
-    echo "--- the demo's output:"
-    cat "$log"
-    exit 1
-}
+game_errors=$log
 # wait_for_line TEXT SECONDS: waits until the demo has reported the box holding TEXT.
 wait_for_line() {
     local line="tamsel-demo: name \"$1\"" seconds=$2
@@ -34,10 +29,6 @@ wait_for_line() {
         sleep 0.05
     done
     return 1
-}
-snap() {
-    shot="$sandbox/$1.png"
-    import -window "$wid" "$shot" || fail "no screenshot"
 }
 # The greeting's strip, as one small picture to compare.
 greeting() {
@@ -75,7 +66,7 @@ for _ in $(seq 100); do
 done
 [ "$(greeting)" != "$before" ] || fail "the greeting did not change"
 if [ -n "${PINFALL_E2E_SHOTS:-}" ]; then
-    cp "$shot" "$PINFALL_E2E_SHOTS/demo_typing.png"
+    keep demo_typing.png
 fi
 echo "typed: $name"
 

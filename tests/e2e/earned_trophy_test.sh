@@ -25,24 +25,8 @@ make_sandbox
 
 save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
 shots=${PINFALL_E2E_SHOTS:-}
-started=$(date +%s)
 session=0
 step=0
-
-fail() {
-    echo "FAIL: $*"
-    [ -n "${shot:-}" ] && [ -f "$shot" ] && convert "$shot" "${TMPDIR:-/tmp}/pinfall_e2e_failure.png" &&
-        echo "(last screenshot: ${TMPDIR:-/tmp}/pinfall_e2e_failure.png)"
-    echo "--- the trace's last lines:"
-    tail -n 15 "$trace" 2>/dev/null
-    echo "--- the game said:"
-    grep -v "^ALSA\|^AL lib" "$sandbox/stderr.log" 2>/dev/null
-    exit 1
-}
-say() {
-    step=$((step + 1))
-    echo "step $step ($(($(date +%s) - started)) s): $*"
-}
 
 start_game() {
     session=$((session + 1))
@@ -76,22 +60,11 @@ board_lines() { grep -c '^board ' "$trace"; }
 more_board_lines_than() { [ "$(board_lines)" -gt "$1" ]; }
 
 # ---- The picture.
-# Screenshots are kept as PPM: writing a PNG takes seconds on a busy machine.
-snap() {
-    shot="$sandbox/shot.ppm"
-    import -window "$wid" "$shot" 2>/dev/null
-}
-keep() {
-    [ -n "$shots" ] && convert "$shot" "$shots/$1"
-    return 0
-}
-# region W H X Y: a small fingerprint of part of the last screenshot.
-region() {
-    convert "$shot" -crop "$1x$2+$3+$4" +repage -resize '24x12!' -depth 4 -format '%#' info:
-}
-# at_rest: two screenshots a fifth of a second apart are alike (what moves has stopped);
-# the pointer is taken off the picture first so that no hover light changes it.
+# at_rest: no window in its effect, and two screenshots a fifth of a second apart are alike
+# (what moves has stopped); the pointer is taken off the picture first so that no hover light
+# changes it, and the pictures are compared coarsely.
 at_rest() {
+    windows_settled || return 1
     local a b
     xdotool mousemove --window "$wid" 1010 760
     a=$(import -window "$wid" -resize '256x192!' -depth 6 -format '%#' info: 2>/dev/null)
@@ -109,9 +82,7 @@ pixels() {
 # The medal of the trophy room's middle tile, second row: gold when earned, grey when locked.
 gold_medal() { pixels 46 56 489 404 'r > 170 && g > 110 && b < 110 && r - b > 80'; }
 
-click() {
-    xdotool mousemove --window "$wid" "$1" "$2" click 1
-}
+click() { press_at "$1" "$2"; }
 # press_until X Y WHAT COMMAND...: clicks there until the command holds (a click the game
 # did not take is made again after 6 s), at most five times.
 press_until() {
@@ -239,7 +210,7 @@ settle "the trophy room"
 click 812 580
 settle "the trophy room's second page"
 [ "$(gold_medal)" -lt 20 ] || fail "Pocket Money is shown earned before any play"
-medal_locked=$(region 200 130 422 386)
+medal_locked=$(region 200 130 422 386 24x12)
 say "the trophy room: Pocket Money locked"
 go 512 584 "Close did not leave the trophy room" window_is trophy hidden
 
@@ -289,7 +260,7 @@ settle "the trophy room"
 click 812 580
 settle "the trophy room's second page"
 [ "$(gold_medal)" -gt 200 ] || fail "Pocket Money is not shown earned after the restart"
-[ "$(region 200 130 422 386)" != "$medal_locked" ] || fail "the Pocket Money tile looks as it did locked"
+[ "$(region 200 130 422 386 24x12)" != "$medal_locked" ] || fail "the Pocket Money tile looks as it did locked"
 keep trophies_earned.png
 say "after the restart the trophy room shows Pocket Money earned"
 go 512 584 "Close did not leave the trophy room" window_is trophy hidden
@@ -302,8 +273,8 @@ lines=$(board_lines)
 go 168 240 "level 1 did not start" window_is levels hidden
 wait_until 60 more_board_lines_than "$lines" || fail "the level was not dealt"
 settle "the level"
-jokers_badge=$(region 36 30 70 648)
-coins_hud=$(region 120 34 790 38)
+jokers_badge=$(region 36 30 70 648 24x12)
+coins_hud=$(region 120 34 790 38 24x12)
 # The joker's price by the jokers owned (assets/data/share/main/other/shop_items.xml): bonus
 # cards may have given some.
 if [ "$jokers" -lt 3 ]; then price=150; elif [ "$jokers" -lt 6 ]; then price=300; else price=500; fi
@@ -311,7 +282,7 @@ say "a level with $jokers jokers (one costs $price) and $money coins"
 press_until 262 697 "the HUD's Shop did not open the shop" not_hidden shop
 wait_window 20 shop shown
 settle "the shop"
-coins_shop=$(region 110 34 707 190)
+coins_shop=$(region 110 34 707 190 24x12)
 say "the shop"
 click 292 496
 wait_window 20 purchase_success shown
@@ -319,13 +290,13 @@ settle "the purchase notice"
 say "the purchase is confirmed"
 go 512 442 "OK did not close the purchase notice" window_is purchase_success hidden
 settle "the shop after the purchase"
-[ "$(region 110 34 707 190)" != "$coins_shop" ] || fail "the shop's coins did not change"
+[ "$(region 110 34 707 190 24x12)" != "$coins_shop" ] || fail "the shop's coins did not change"
 keep shop_bought.png
 say "the shop shows fewer coins"
 go 512 584 "Done did not close the shop" window_is shop hidden
 settle "the level after the shop"
-[ "$(region 36 30 70 648)" != "$jokers_badge" ] || fail "the HUD's joker count did not change"
-[ "$(region 120 34 790 38)" != "$coins_hud" ] || fail "the HUD's coins did not change"
+[ "$(region 36 30 70 648 24x12)" != "$jokers_badge" ] || fail "the HUD's joker count did not change"
+[ "$(region 120 34 790 38 24x12)" != "$coins_hud" ] || fail "the HUD's coins did not change"
 say "the HUD shows one joker more and fewer coins"
 close_game
 read -r money_after jokers_after <<<"$("$data_tool" players print "$save" | python3 -c '
@@ -335,4 +306,4 @@ print(p["counters"]["player_money"], p["counters"]["player_joker_amount"])')"
 [ "$jokers_after" = $((jokers + 1)) ] || fail "the players file has $jokers_after jokers, not $((jokers + 1))"
 [ "$money_after" = $((money - price)) ] || fail "the players file has $money_after coins, not $((money - price))"
 say "pinfall-data: $jokers_after jokers, $money_after coins"
-echo "PASS ($(($(date +%s) - started)) s)"
+echo "PASS ($SECONDS s)"

@@ -10,24 +10,17 @@ wm_close=$2
 need_display
 command -v import >/dev/null || skip "imagemagick is not installed"
 make_sandbox
+# The game's trace tells when no window is in its opening or closing effect (at_rest).
+trace="$sandbox/trace.log"
 
-fail() {
-    echo "FAIL: $*"
-    [ -f "$sandbox/stderr.log" ] && { echo "--- the game said:"; cat "$sandbox/stderr.log"; }
-    exit 1
-}
-snap() { import -window "$wid" "$sandbox/shot.png" 2>/dev/null; }
-looks() {
-    convert "$sandbox/shot.png" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info: |
-        awk "{ r = \$1; g = \$2; b = \$3; exit !($3) }"
-}
 # The words of the title: the greeting and the six buttons below Play.
 words() {
-    convert "$sandbox/shot.png" \( -clone 0 -crop 560x44+232+310 \) \( -clone 0 -crop 560x120+232+500 \) \
+    convert "$shot" \( -clone 0 -crop 560x44+232+310 \) \( -clone 0 -crop 560x120+232+500 \) \
         -delete 0 -append +repage -depth 8 -format '%#' info:
 }
 title_at_rest() {
     local a
+    windows_settled || return 1
     snap
     looks 430 405 'r > 230 && g > 180 && g < 225 && b < 170' || return 1
     a=$(words)
@@ -36,14 +29,17 @@ title_at_rest() {
     [ "$a" = "$(words)" ]
 }
 
-# title_words LC_ALL LC_MESSAGES LANG: the words of the title under that locale.
+# title_words NAME LC_ALL LC_MESSAGES LANG: the words of the title under that locale, into the
+# variable NAME.
 title_words() {
+    local into=$1
+    shift
     rm -rf "$XDG_DATA_HOME" && mkdir -p "$XDG_DATA_HOME"
-    launch_game 90 /dev/null "$sandbox/stderr.log" env LC_ALL="$1" LC_MESSAGES="$2" LANG="$3" "$game"
+    launch_game 90 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 LC_ALL="$1" LC_MESSAGES="$2" LANG="$3" "$game"
     [ -n "$wid" ] || fail "no window appeared within 90 s"
-    xdotool mousemove --window "$wid" 1018 500
+    park
     wait_until 60 title_at_rest || fail "the title did not come to rest (LC_ALL=$1 LC_MESSAGES=$2 LANG=$3)"
-    words
+    printf -v "$into" '%s' "$(words)"
     "$wm_close" "$wid"
     for _ in $(seq 100); do
         kill -0 "$game_pid" 2>/dev/null || break
@@ -54,11 +50,11 @@ title_words() {
     game_pid=0
 }
 
-english=$(title_words "" "" en_GB.UTF-8)
-russian=$(title_words "" "" ru_RU.UTF-8)
-german=$(title_words "" de_DE.UTF-8 ru_RU.UTF-8)
-plain=$(title_words C de_DE.UTF-8 ru_RU.UTF-8)
-elsewhere=$(title_words "" "" it_IT.UTF-8)
+title_words english "" "" en_GB.UTF-8
+title_words russian "" "" ru_RU.UTF-8
+title_words german "" de_DE.UTF-8 ru_RU.UTF-8
+title_words plain C de_DE.UTF-8 ru_RU.UTF-8
+title_words elsewhere "" "" it_IT.UTF-8
 
 [ "$russian" != "$english" ] || fail "LANG=ru_RU.UTF-8 still shows the English title"
 [ "$german" != "$english" ] && [ "$german" != "$russian" ] ||

@@ -1,5 +1,6 @@
-# Shared helpers for the end-to-end scripts: a display check, a temporary save folder, waiting
-# for a program's window.
+# Shared helpers for the end-to-end scripts (and scripts/language-shots): a display check, a
+# temporary save folder, starting, closing and clicking the program, reading its window, and
+# what a failure leaves behind.
 skip() {
     echo "SKIPPED: $*"
     exit 77
@@ -86,6 +87,8 @@ launch_game() {
     for try in 1 2; do
         mark=0
         [ -f "$err" ] && mark=$(wc -c <"$err")
+        out_mark=0
+        [ -f "$out" ] && out_mark=$(wc -c <"$out")
         "$@" >>"$out" 2>>"$err" &
         game_pid=$!
         wid=$(wait_for_window "$game_pid" "$seconds")
@@ -108,3 +111,161 @@ press_at() {
     sleep 0.1
     xdotool mouseup 1
 }
+
+# ---- When a check fails.
+# fail MESSAGE: says what failed and leaves what helps to find out why: the window's picture at
+# that moment and the last one a check looked at (under $PINFALL_E2E_FAILURES, else $TMPDIR, as
+# <script>_failed.png and <script>_last.png) with the window's size and mean colour, whether the
+# program still runs, the windows on the display, the end of the game's trace ($trace, when
+# kept), what the script's own fail_details prints (when it defines one) and the program's
+# error output ($game_errors, else the sandbox's stderr.log) without the sound library's chatter.
+fail() {
+    echo "FAIL: $*"
+    local folder=${PINFALL_E2E_FAILURES:-${TMPDIR:-/tmp}} name picture errors
+    name=$(basename "$0" .sh)
+    picture="$folder/${name}_failed.png"
+    mkdir -p "$folder" 2>/dev/null
+    if [ -n "${wid:-}" ] && import -window "$wid" "$picture" 2>/dev/null; then
+        echo "(the window now: $picture, $(identify -format '%wx%h' "$picture"), mean colour" \
+            "$(convert "$picture" -resize '1x1!' -depth 8 \
+                -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:))"
+    elif [ -n "${wid:-}" ]; then
+        echo "(no picture of the window $wid could be taken)"
+    fi
+    if [ -n "${shot:-}" ] && [ -f "$shot" ] && convert "$shot" "$folder/${name}_last.png" 2>/dev/null; then
+        echo "(the last picture checked: $folder/${name}_last.png)"
+    fi
+    if [ "${game_pid:-0}" -gt 0 ]; then
+        if kill -0 "$game_pid" 2>/dev/null; then echo "(the program still runs)"; else echo "(the program has ended)"; fi
+    fi
+    local w
+    for w in $(xdotool search --onlyvisible --name '.' 2>/dev/null | head -n 8); do
+        echo "(visible window $w: \"$(xdotool getwindowname "$w" 2>/dev/null)\"," \
+            "pid $(xdotool getwindowpid "$w" 2>/dev/null || echo '?'))"
+    done
+    if [ -n "${trace:-}" ] && [ -s "$trace" ]; then
+        echo "--- the trace's last lines:"
+        tail -n 15 "$trace"
+    fi
+    if declare -F fail_details >/dev/null; then fail_details; fi
+    errors=${game_errors:-${sandbox:-/nonexistent}/stderr.log}
+    if [ -s "$errors" ]; then
+        echo "--- the program said:"
+        grep -v '^ALSA\|^AL lib' "$errors" | tail -n 40
+    fi
+    exit 1
+}
+
+# say WHAT: one numbered step of the script, with the seconds since it started.
+say() {
+    step=$((${step:-0} + 1))
+    echo "step $step ($SECONDS s): $*"
+}
+
+# ---- The window's picture.
+# snap [NAME]: a screenshot of the window ($wid) into $shot, $sandbox/NAME.ppm (PPM: writing a
+# PNG takes seconds on a busy machine).
+snap() {
+    shot="$sandbox/${1:-shot}.ppm"
+    import -window "$wid" "$shot" 2>/dev/null
+}
+# keep FILE: the last screenshot into the pictures folder ($shots, else $PINFALL_E2E_SHOTS)
+# when the run was given one.
+keep() {
+    local folder=${shots:-${PINFALL_E2E_SHOTS:-}}
+    [ -z "$folder" ] || convert "$shot" "$folder/$1"
+}
+# pixel X Y: "R G B" of the last screenshot.
+pixel() {
+    convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
+}
+# looks X Y CONDITION: the last screenshot's pixel there meets the awk condition on r g b.
+looks() {
+    pixel "$1" "$2" | awk "{ r = \$1; g = \$2; b = \$3; exit !($3) }"
+}
+# region W H X Y [SIZE]: a small fingerprint of part of the last screenshot (SIZE 16x8).
+region() {
+    convert "$shot" -crop "$1x$2+$3+$4" +repage -resize "${5:-16x8}!" -depth 4 -format '%#' info:
+}
+# colour_at X Y: "r g b" of one pixel of the window now. A script whose picture is scaled into
+# the window defines to_window X Y to map the picture's points to the window's.
+colour_at() {
+    local x=$1 y=$2
+    if declare -F to_window >/dev/null; then read -r x y <<<"$(to_window "$x" "$y")"; fi
+    import -window "$wid" -crop "1x1+$x+$y" +repage -depth 8 txt:- 2>/dev/null |
+        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
+}
+# The menus' colours at a point of the window now: the amber buttons (Play, OK), the cream
+# panels (the name entry), the teal buttons (Easy), the cherry ones (Delete, Skip).
+is_amber() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 200 ] && [ "${g:-0}" -gt 120 ] && [ "${g:-0}" -lt 210 ] && [ "${b:-255}" -lt 120 ]; }
+is_cream() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 225 ] && [ "${g:-0}" -gt 215 ] && [ "${b:-0}" -gt 190 ]; }
+is_teal() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-255}" -lt 130 ] && [ "${g:-0}" -gt 130 ] && [ "${b:-0}" -gt 120 ]; }
+is_cherry() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 170 ] && [ "${g:-255}" -lt 110 ] && [ "${b:-255}" -lt 110 ]; }
+# brightness X Y W H: the mean brightness (0..255) of a box of the window now.
+brightness() {
+    import -window "$wid" png:- 2>/dev/null |
+        convert - -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:int(255*mean)]' info:
+}
+# windows_settled: no menu window is opening or closing, by the game's trace ($trace, written by
+# PINFALL_TRACE=1 since the last launch_game). A window in its effect takes no click, not even
+# for the windows below it, and an effect's last moments move the picture by less than a
+# pixel: the picture alone cannot tell. True when the script keeps no trace.
+windows_settled() {
+    [ -n "${trace:-}" ] || return 0
+    tail -c +$((${out_mark:-0} + 1)) "$trace" 2>/dev/null | awk '
+        $1 == "window" { state[$2] = $3; seen = 1 }
+        END { if (!seen) exit 1; for (w in state) if (state[w] == "opening" || state[w] == "closing") exit 1 }'
+}
+# at_rest: the window (or its part $rest_area, a WxH+X+Y geometry) looks the same twice a fifth
+# of a second apart and, where the script keeps the game's trace, no window is in its opening
+# or closing effect: what moves has stopped (a click during an opening effect is not taken).
+at_rest() {
+    windows_settled || return 1
+    local a b crop=()
+    [ -n "${rest_area:-}" ] && crop=(-crop "$rest_area" +repage)
+    a=$(import -window "$wid" "${crop[@]}" -format '%#' info: 2>/dev/null)
+    sleep 0.2
+    b=$(import -window "$wid" "${crop[@]}" -format '%#' info: 2>/dev/null)
+    [ -n "$a" ] && [ "$a" = "$b" ]
+}
+# see SECONDS WHAT TEST...: screenshots until the test holds for two screenshots in a row (the
+# picture has settled; with see_still set they must also be alike), then says the step; fails
+# after the time or when the program ends.
+see() {
+    local seconds=$1 what=$2 held=0 previous="" now="" end=$((SECONDS + $1))
+    shift 2
+    while [ "$SECONDS" -lt "$end" ]; do
+        kill -0 "$game_pid" 2>/dev/null || fail "the program ended while waiting for $what"
+        snap
+        [ -n "${see_still:-}" ] && now=$(region 1024 768 0 0)
+        if "$@" && [ "$now" = "$previous" ]; then
+            held=$((held + 1))
+            [ "$held" -ge 2 ] && { say "$what"; return 0; }
+        else
+            held=0
+        fi
+        previous=$now
+        sleep 0.1
+    done
+    fail "$what did not appear within $seconds s"
+}
+# park: the pointer off the window, out of the pictures' way (the game draws its own).
+park() {
+    read -r dw dh <<<"$(xdotool getdisplaygeometry)"
+    xdotool mousemove "$((dw - 1))" "$((dh - 1))"
+}
+
+# ---- The game's screens as the checks know them, on the last screenshot: points clear of
+# every language's words; with the game's trace kept, only once no window is in its effect.
+title_shown() { windows_settled && looks 430 405 'r > 230 && g > 180 && g < 225 && b < 170'; }
+name_entry_shown() { windows_settled && looks 300 260 'r > 240 && g > 235 && b > 215'; }
+mode_select_shown() { windows_settled && looks 260 340 'r < 80 && g > 130 && b > 120'; }
+# The tutorial's skip question: its cream panel and the cherry Skip button's left end.
+skip_question_shown() { windows_settled && looks 320 330 'r > 230 && g > 220 && b > 190' && looks 340 446 'r > 180 && g < 110'; }
+packs_shown() { windows_settled && looks 560 712 'r > 160 && g < 100' && looks 200 270 'g > r && r < 120'; }
+levels_shown() { windows_settled && looks 200 270 'r > 240 && g > 230' && looks 130 340 'r < 90 && g < 70'; }
+help_shown() { windows_settled && looks 512 520 'r > 230 && g > 220 && b > 200' && looks 810 580 'r > 200 && g > 120 && b < 100'; }
+# The tutorial's hint panel, now: its cream face left of its text; it lies at y 40..144 on the
+# menus and at 62..166 in the level, both over this box.
+hint() { [ "$(brightness 235 84 40 16)" -gt 160 ]; }
+no_hint() { ! hint; }

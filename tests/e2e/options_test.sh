@@ -19,18 +19,11 @@ data_tool=$3
 need_display
 command -v import >/dev/null || skip "imagemagick is not installed"
 make_sandbox
+# The game's trace tells when no window is in its opening or closing effect (at_rest).
+trace="$sandbox/trace.log"
 
 folder="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire"
 save="$folder/players.save"
-fail() {
-    echo "FAIL: $*"
-    if [ -n "${PINFALL_E2E_SHOTS:-}" ] && [ -n "${wid:-}" ]; then
-        import -window "$wid" "$PINFALL_E2E_SHOTS/options_failed.png" 2>/dev/null
-    fi
-    [ -f "$sandbox/stderr.log" ] && { echo "--- the game said:"; cat "$sandbox/stderr.log"; }
-    exit 1
-}
-
 # The picture is 1024 x 768; in full screen it is scaled into the window with bars. These map
 # a point of the picture to the window.
 geometry() {
@@ -62,21 +55,6 @@ drag() { # x1 y x2
     done
     xdotool mouseup 1
 }
-colour_at() {
-    read -r wx wy <<<"$(to_window "$1" "$2")"
-    import -window "$wid" -crop "1x1+$wx+$wy" +repage -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
-}
-is_amber() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 200 ] && [ "${g:-0}" -gt 120 ] && [ "${g:-0}" -lt 210 ] && [ "${b:-255}" -lt 120 ]; }
-is_cream() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 225 ] && [ "${g:-0}" -gt 215 ] && [ "${b:-0}" -gt 190 ]; }
-is_teal() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-255}" -lt 130 ] && [ "${g:-0}" -gt 130 ] && [ "${b:-0}" -gt 120 ]; }
-at_rest() {
-    local a b
-    a=$(import -window "$wid" -format '%#' info: 2>/dev/null)
-    sleep 0.25
-    b=$(import -window "$wid" -format '%#' info: 2>/dev/null)
-    [ -n "$a" ] && [ "$a" = "$b" ]
-}
 # The mean colour of the middle of a check box: an amber tick or the empty cream box.
 ticked() {
     read -r wx wy <<<"$(to_window "$1" "$2")"
@@ -98,13 +76,12 @@ fills_display() {
     [ "$win_w" = "$dw" ] && [ "$win_h" = "$dh" ]
 }
 is_windowed() { geometry; [ "$win_w" = 1024 ] && [ "$win_h" = 768 ]; }
-snap() { import -window "$wid" "$sandbox/$1.png" 2>/dev/null; }
 player() { "$data_tool" players print "$save"; }
 # A number field of the player in the players file.
 field() { player | tr ',{}' '\n\n\n' | sed -n "s/.*\"$1\": *\([0-9.a-z]*\).*/\1/p" | head -n 1; }
 
 start_game() {
-    launch_game 20 /dev/null "$sandbox/stderr.log" "$game"
+    launch_game 20 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
     [ -n "$wid" ] || fail "no window appeared within 20 s"
     wait_until 40 is_amber 410 418 || fail "the title did not appear"
     wait_until 20 at_rest || fail "the title did not come to rest"
@@ -187,6 +164,8 @@ close_game
 [ "$(field player_back_id)" = "$change_back" ] || fail "Cancel did not restore the card back"
 grep -q "<true" "$folder/game.plist" || fail "Cancel did not restore full screen in the settings"
 if [ -n "${PINFALL_E2E_SHOTS:-}" ]; then
-    cp "$sandbox"/options_*.png "$sandbox/cancelled.png" "$PINFALL_E2E_SHOTS/"
+    for picture in "$sandbox"/options_*.ppm "$sandbox/cancelled.ppm"; do
+        convert "$picture" "$PINFALL_E2E_SHOTS/$(basename "$picture" .ppm).png"
+    done
 fi
 echo "PASS"

@@ -15,7 +15,7 @@ set -u
 game=$1
 wm_close=$2
 data_tool=$3
-pictures=${4:-}
+shots=${4:-}
 . "$(dirname "$0")/lib.sh"
 need_display
 command -v import >/dev/null || skip "imagemagick is not installed"
@@ -28,17 +28,6 @@ name="Łukasz"
 save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
 step=0
 
-fail() {
-    echo "FAIL: $*"
-    [ -n "${shot:-}" ] && [ -f "$shot" ] && convert "$shot" "${TMPDIR:-/tmp}/pinfall_e2e_failure.png" &&
-        echo "(last screenshot: ${TMPDIR:-/tmp}/pinfall_e2e_failure.png)"
-    echo "--- the trace's last lines:"
-    tail -n 12 "$trace" 2>/dev/null
-    echo "--- the game said:"
-    grep -v "^ALSA\|^AL lib" "$sandbox/stderr.log" 2>/dev/null
-    exit 1
-}
-
 # The game's trace (PINFALL_TRACE=1, game/app/trace.h) tells when a window comes in.
 trace="$sandbox/trace.log"
 start_game() {
@@ -46,69 +35,8 @@ start_game() {
     [ -n "$wid" ] || fail "no window appeared within 20 s"
 }
 
-# Screenshots are kept as PPM: writing a PNG takes seconds on a busy machine.
-snap() {
-    shot="$sandbox/shot.ppm"
-    import -window "$wid" "$shot" 2>/dev/null
-}
-
-# pixel X Y: "R G B" of the last screenshot.
-pixel() {
-    convert "$shot" -format "%[fx:int(255*p{$1,$2}.r)] %[fx:int(255*p{$1,$2}.g)] %[fx:int(255*p{$1,$2}.b)]" info:
-}
-
-# looks X Y CONDITION: the pixel's channels r g b meet the awk condition.
-looks() {
-    pixel "$1" "$2" | awk "{ r = \$1; g = \$2; b = \$3; exit !($3) }"
-}
-
-# region W H X Y: a small fingerprint of part of the last screenshot.
-region() {
-    convert "$shot" -crop "$1x$2+$3+$4" +repage -resize '16x8!' -depth 4 -format '%#' info:
-}
-
-# see SECONDS DESCRIPTION COMMAND...: screenshots until the command holds for two screenshots
-# in a row (the picture has settled), or fails after the time.
-see() {
-    local seconds=$1 what=$2 held=0
-    shift 2
-    for _ in $(seq $((seconds * 10))); do
-        kill -0 "$game_pid" 2>/dev/null || fail "the game ended while waiting for $what"
-        snap
-        if "$@"; then
-            held=$((held + 1))
-            [ "$held" -ge 2 ] && { step=$((step + 1)); echo "step $step: $what"; return 0; }
-        else
-            held=0
-        fi
-        sleep 0.1
-    done
-    fail "$what did not appear within $seconds s"
-}
-
 click() { press_at "$1" "$2"; }
 
-keep() {
-    [ -n "$pictures" ] && convert "$shot" "$pictures/$1"
-}
-
-# What the screens look like where the test looks.
-# The tutorial's hint panel: its cream face left of its text.
-hint() { convert "$shot" -crop 40x16+235+84 +repage -colorspace Gray -format '%[fx:int(255*mean) > 160]' info: | grep -q 1; }
-no_hint() { ! hint; }
-skip_question_shown() { looks 320 330 'r > 230 && g > 220 && b > 190' && looks 380 442 'r > 180 && g < 110'; }
-title_shown() {
-    looks 430 405 'r > 230 && g > 180 && g < 225 && b < 170' &&
-        looks 600 410 'r > 230 && g > 180 && g < 225 && b < 170'
-}
-name_entry_shown() {
-    looks 300 260 'r > 240 && g > 235 && b > 215' && looks 700 260 'r > 240 && g > 235 && b > 215'
-}
-mode_select_shown() {
-    looks 260 340 'r < 80 && g > 130 && b > 120' && looks 470 566 'r > 230 && g > 150 && b < 110'
-}
-packs_shown() { looks 560 712 'r > 160 && g < 100' && looks 200 270 'g > r && r < 120'; }
-levels_shown() { looks 200 270 'r > 240 && g > 230' && looks 130 340 'r < 90 && g < 70'; }
 # The stockpile: its cards' red backs somewhere on the deck panel, or the bare green panel.
 deck_points="382 622 426 622 382 690 426 690"
 deck_has_cards() {
@@ -243,15 +171,7 @@ wait_until 60 level2_board || fail "level 2 was not dealt within 60 s"
 see 20 "Next: level 2 is dealt" board_dealt
 [ "$(region 240 30 50 14)" != "$frame1" ] || fail "the HUD still names the first frame"
 
-"$wm_close" "$wid" || fail "could not send the close request"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 10 s of the close request"
-wait "$game_pid"
-status=$?
-game_pid=0
+close_game_window 10
 echo "exit status $status"
 [ "$status" = 148 ] || fail "expected exit status 148, got $status"
 
@@ -271,13 +191,7 @@ see 15 "the level list" levels_shown
 [ "$(region 120 90 280 195)" != "$tile2_before" ] || fail "level 2 is not shown open"
 looks 340 250 'r > 200 && g > 190' || fail "level 2's tile is not an open one"
 keep levels.png
-"$wm_close" "$wid"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-wait "$game_pid"
-game_pid=0
+close_game_window 10
 
 python3 - "$save" "$data_tool" "$name" <<'EOF' || fail "pinfall-data does not show what the screens showed"
 import json, subprocess, sys

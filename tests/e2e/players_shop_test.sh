@@ -12,33 +12,17 @@ data_tool=$3
 need_display
 command -v import >/dev/null || skip "imagemagick is not installed"
 make_sandbox
+# The game's trace tells when no window is in its opening or closing effect (at_rest).
+trace="$sandbox/trace.log"
 
 save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
-fail() {
-    echo "FAIL: $*"
-    [ -f "$sandbox/stderr.log" ] && { echo "--- the game said:"; cat "$sandbox/stderr.log"; }
-    exit 1
-}
-colour_at() {
-    import -window "$wid" -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
-}
-is_amber() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 200 ] && [ "${g:-0}" -gt 120 ] && [ "${g:-0}" -lt 210 ] && [ "${b:-255}" -lt 120 ]; }
-is_cream() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 225 ] && [ "${g:-0}" -gt 215 ] && [ "${b:-0}" -gt 190 ]; }
-is_teal() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-255}" -lt 130 ] && [ "${g:-0}" -gt 130 ] && [ "${b:-0}" -gt 120 ]; }
-is_cherry() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 170 ] && [ "${g:-255}" -lt 110 ] && [ "${b:-255}" -lt 110 ]; }
 # The list's selection strip is amber where a row is picked.
 row_picked() { is_amber 340 "$1"; }
-at_rest() {
-    local a b
-    a=$(import -window "$wid" -crop 700x500+162+134 +repage -format '%#' info: 2>/dev/null)
-    sleep 0.2
-    b=$(import -window "$wid" -crop 700x500+162+134 +repage -format '%#' info: 2>/dev/null)
-    [ -n "$a" ] && [ "$a" = "$b" ]
-}
+# The panels' part of the window is what must rest before a click.
+rest_area=700x500+162+134
 click() { press_at "$1" "$2"; }
 start_game() {
-    launch_game 90 /dev/null "$sandbox/stderr.log" "$game"
+    launch_game 90 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
     [ -n "$wid" ] || fail "no window appeared within 90 s"
     wait_until 60 is_amber 410 418 || fail "the title did not appear"
     wait_until 20 is_teal 250 530 || fail "the menu did not come in"
@@ -95,7 +79,7 @@ start_game
 click 512 530
 wait_until 20 is_amber 252 496 || fail "the shop did not open with the joker for sale"
 wait_until 20 at_rest || fail "the shop did not come to rest"
-[ -n "${PINFALL_E2E_SHOTS:-}" ] && xdotool mousemove --window "$wid" 1000 750 && sleep 0.3 && import -window "$wid" "$PINFALL_E2E_SHOTS/shop.png"
+[ -n "${PINFALL_E2E_SHOTS:-}" ] && { park; sleep 0.3; snap; keep shop.png; }
 click 292 496
 wait_until 20 is_amber 458 442 || fail "the purchase was not confirmed"
 wait_until 20 at_rest || fail "the notice did not come to rest"
@@ -109,7 +93,7 @@ wait_until 20 at_rest || fail "the trophy room did not come to rest"
 # The second page holds the money trophies: 1200 coins have earned the first.
 click 812 580
 wait_until 20 at_rest || fail "the trophy room did not turn its page"
-[ -n "${PINFALL_E2E_SHOTS:-}" ] && xdotool mousemove --window "$wid" 1000 750 && sleep 0.3 && import -window "$wid" "$PINFALL_E2E_SHOTS/trophies.png"
+[ -n "${PINFALL_E2E_SHOTS:-}" ] && { park; sleep 0.3; snap; keep trophies.png; }
 close_game
 listed=$(players)
 echo "$listed" | grep -qF '"player_joker_amount": 4' || fail "the joker was not kept: $listed"

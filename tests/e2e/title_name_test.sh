@@ -14,44 +14,21 @@ need_display
 command -v import >/dev/null || skip "imagemagick is not installed"
 command -v setxkbmap >/dev/null || skip "setxkbmap is not installed"
 make_sandbox
+# The game's trace tells when no window is in its opening or closing effect (at_rest).
+trace="$sandbox/trace.log"
 keep_keyboard_layout
 
 name="Łukasz"
 save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
-fail() {
-    echo "FAIL: $*"
-    [ -f "$sandbox/stderr.log" ] && { echo "--- the game said:"; cat "$sandbox/stderr.log"; }
-    exit 1
-}
-snap() {
-    shot="$sandbox/$1.png"
-    import -window "$wid" "$shot" 2>/dev/null
-}
-# The colour of one pixel of the window as "r g b".
-colour_at() {
-    import -window "$wid" -crop "1x1+$1+$2" +repage -depth 8 txt:- 2>/dev/null |
-        sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
-}
-# The Play button's amber, the name entry's cream panel, the Easy button's teal.
-is_amber() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 200 ] && [ "${g:-0}" -gt 120 ] && [ "${g:-0}" -lt 210 ] && [ "${b:-255}" -lt 120 ]; }
-is_cream() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 225 ] && [ "${g:-0}" -gt 215 ] && [ "${b:-0}" -gt 190 ]; }
-is_teal() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-255}" -lt 130 ] && [ "${g:-0}" -gt 130 ] && [ "${b:-0}" -gt 120 ]; }
-# True when the menu's part of the window looks the same twice a fifth of a second apart: the
-# windows have stopped moving (a click during an opening effect is not taken).
-at_rest() {
-    local a b
-    a=$(import -window "$wid" -crop 600x300+212+380 +repage -format '%#' info: 2>/dev/null)
-    sleep 0.2
-    b=$(import -window "$wid" -crop 600x300+212+380 +repage -format '%#' info: 2>/dev/null)
-    [ -n "$a" ] && [ "$a" = "$b" ]
-}
+# The menu's part of the window is what must rest before a click.
+rest_area=600x300+212+380
 # The greeting's strip as one small picture to compare.
 greeting() {
     convert "$shot" -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:
 }
 
 start_game() {
-    launch_game 20 /dev/null "$sandbox/stderr.log" "$game"
+    launch_game 20 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
     [ -n "$wid" ] || fail "no window appeared within 20 s"
     # The title has come in once the Play button rests at its place.
     wait_until 40 is_amber 410 418 || fail "the title did not appear"
@@ -66,22 +43,25 @@ close_game() {
 cd "$sandbox/cwd"
 start_game
 snap welcome
+keep welcome.png
 welcome=$(greeting)
 setxkbmap -layout pl -variant csb || skip "the X server has no Kashubian layout"
 [ "$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')" = csb ] ||
     skip "the X server kept its keyboard layout"
 
 xdotool windowfocus "$wid"
-xdotool mousemove --window "$wid" 410 418 click 1
+press_at 410 418
 wait_until 20 is_cream 290 330 || fail "Play did not ask for a name"
 wait_until 20 at_rest || fail "the name entry did not come to rest"
 xdotool type --delay 60 "$name"
 # OK turns amber once the name is accepted.
 wait_until 20 is_amber 360 484 || fail "the name was not accepted"
 snap named
-xdotool mousemove --window "$wid" 412 484 click 1
+keep named.png
+press_at 412 484
 wait_until 20 is_teal 300 330 || fail "the mode selection did not open"
 snap mode
+keep mode.png
 close_game
 "$data_tool" players print "$save" | grep -qF "\"current\": \"$name\"" ||
     fail "the players file does not hold $name as the current player"
@@ -89,9 +69,6 @@ close_game
 start_game
 snap greeted
 [ "$(greeting)" != "$welcome" ] || fail "the second start does not greet the player by name"
-if [ -n "${PINFALL_E2E_SHOTS:-}" ]; then
-    cp "$sandbox/welcome.png" "$sandbox/named.png" "$sandbox/mode.png" "$sandbox/greeted.png" \
-        "$PINFALL_E2E_SHOTS/"
-fi
+keep greeted.png
 close_game
 echo "PASS"

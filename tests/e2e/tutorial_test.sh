@@ -12,47 +12,21 @@ need_display
 command -v import >/dev/null || skip "ImageMagick's import is not installed"
 make_sandbox
 
-# Mean brightness (0..255) of a WxH box of the window at X,Y.
-brightness() {
-    import -window "$wid" png:- 2>/dev/null |
-        convert - -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:int(255*mean)]' info:
-}
-# The hint panel's cream face, left of its text; it lies at y 40..144 on the menus and at
-# 62..166 in the level, both over this box.
-hint() { [ "$(brightness 235 84 40 16)" -gt 160 ]; }
-no_hint() { ! hint; }
-
+# click X Y [SECONDS]: a press there, then a pause for what it starts (a second by default).
 click() {
-    xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.1
-    xdotool mouseup 1
+    press_at "$1" "$2"
     sleep "${3:-1}"
 }
-fail() {
-    echo "FAIL: $*"
-    shot="${TMPDIR:-/tmp}/pinfall_e2e_tutorial_fail.png"
-    import -window "$wid" "$shot" 2>/dev/null && echo "(screenshot $shot)"
-    exit 1
-}
-
 start_game() {
     cd "$sandbox/cwd"
     launch_game 20 /dev/null "$sandbox/stderr.log" "$game"
-    [ -n "$wid" ] || { cat "$sandbox/stderr.log"; fail "no window appeared"; }
+    [ -n "$wid" ] || fail "no window appeared"
     # The title's Play button turns bright once the loading screen is gone.
     wait_until 30 bright_play || fail "the title did not appear"
 }
 bright_play() { [ "$(brightness 470 410 80 12)" -gt 120 ]; }
 stop_game() {
-    "$wm_close" "$wid" || fail "could not send the close request"
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    wait "$game_pid"
-    game_pid=0
+    close_game_window 10
 }
 # Play with a new player: the name entry, then the mode screen.
 new_player() {
