@@ -16,6 +16,7 @@
 #include "engine/service/input.h"
 #include "engine/service/loader.h"
 #include "engine/service/timer.h"
+#include "game/app/data_files.h"
 #include "game/app/language.h"
 #include "game/app/level_catalogue.h"
 #include "game/app/player_list.h"
@@ -54,10 +55,6 @@ constexpr const char* kEditionsFile = "data/share/main/other editions.plist";
 constexpr const char* kEarsFile = "data/share/main/other ears.xml";
 constexpr const char* kCursorFile = "data/share/main/other gCursor.xml";
 constexpr const char* kCardFacesFile = "data/share/main/other cards_faces.xml";
-constexpr const char* kFontsFile = "data/share/font fonts.xml";
-constexpr const char* kStringsFile = "strings.xml";
-constexpr const char* kSoundFile = "data/share/main/other sound.xml";
-constexpr const char* kShopFile = "data/share/main/other shop_items.xml";
 
 void defaultDataFileFailure(const std::string& resourceName) {
     TAM::platform::current().messageBox(

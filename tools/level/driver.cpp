@@ -160,6 +160,17 @@ std::string defaultPlayerFile() {
     return {};
 }
 
+bool readPlayerFile(const std::string& file, game::gPlayer_Solitaire& player, std::string& error) {
+    pugi::xml_document document;
+    pugi::xml_parse_result parsed = document.load_file(file.c_str());
+    if (!parsed) {
+        error = file + ": " + parsed.description();
+        return false;
+    }
+    player.readXml(document.document_element());
+    return true;
+}
+
 std::string defaultStringsFile() {
     for (const char* candidate : {PINFALL_LEVEL_STRINGS_SOURCE, PINFALL_LEVEL_STRINGS_INSTALLED}) {
         std::ifstream file(candidate);
@@ -215,14 +226,8 @@ bool LevelDriver::load(const std::string& levelFile, const DriverOptions& option
 
     auto player = std::make_unique<game::gPlayer_Solitaire>();
     std::string playerFile = options.playerFile.empty() ? defaultPlayerFile() : options.playerFile;
-    if (!playerFile.empty()) {
-        pugi::xml_document document;
-        pugi::xml_parse_result parsed = document.load_file(playerFile.c_str());
-        if (!parsed) {
-            error = playerFile + ": " + parsed.description();
-            return false;
-        }
-        player->readXml(document.document_element());
+    if (!playerFile.empty() && !readPlayerFile(playerFile, *player, error)) {
+        return false;
     }
     if (options.playerFile.empty()) {
         player->setPassedTutorial(true);

@@ -45,6 +45,9 @@ struct DriverOptions {
 std::string defaultSettingsFile();
 // The same for the English texts (strings.xml).
 std::string defaultStringsFile();
+// Reads a player file (a player element, as the game's player.xml) into `player`; false with
+// a message naming the file when it cannot be read.
+bool readPlayerFile(const std::string& file, game::gPlayer_Solitaire& player, std::string& error);
 
 class LevelDriver {
 public:

@@ -309,14 +309,10 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
     withXml("data/share/main/other player.xml",
             [&](pugi::xml_node root) { player->readXml(root); });
     if (!playerFile.empty()) {
-        pugi::xml_document document;
-        pugi::xml_parse_result parsed = document.load_file(playerFile.c_str());
-        if (!parsed) {
-            error = playerFile + ": " + parsed.description();
+        player = std::make_unique<game::gPlayer_Solitaire>();
+        if (!readPlayerFile(playerFile, *player, error)) {
             return false;
         }
-        player = std::make_unique<game::gPlayer_Solitaire>();
-        player->readXml(document.document_element());
     }
     player->setPassedTutorial(!tutorial);
     withXml("data/share/main/other cards_faces.xml",

@@ -6,6 +6,7 @@
 #include "engine/resources/plist_resource.h"
 #include "engine/resources/repository.h"
 #include "engine/service/game_service.h"
+#include "game/app/data_files.h"
 #include "game/app/language.h"
 #include "game/gameplay/bowling.h"
 #include "game/screens/finish_panel.h"
@@ -20,10 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kFontsFile = "data/share/font fonts.xml";
-constexpr const char* kStringsFile = "strings.xml";
-constexpr const char* kSoundFile = "data/share/main/other sound.xml";
-constexpr const char* kShopFile = "data/share/main/other shop_items.xml";
 constexpr const char* kTrophiesFile = "data/share/main/other trophies.xml";
 constexpr const char* kPlayerFile = "data/share/main/other player.xml";
 constexpr const char* kWindowSet = "data/share/main/other scenes.xml";
