@@ -67,9 +67,9 @@ at_rest() {
     windows_settled || return 1
     local a b
     xdotool mousemove --window "$wid" 1010 760
-    a=$(import -window "$wid" -resize '256x192!' -depth 6 -format '%#' info: 2>/dev/null)
+    a=$(grab -resize '256x192!' -depth 6 -format '%#' info: 2>/dev/null)
     sleep 0.2
-    b=$(import -window "$wid" -resize '256x192!' -depth 6 -format '%#' info: 2>/dev/null)
+    b=$(grab -resize '256x192!' -depth 6 -format '%#' info: 2>/dev/null)
     [ -n "$a" ] && [ "$a" = "$b" ]
 }
 settle() { wait_until 20 at_rest || fail "$1 did not come to rest"; snap; }

@@ -125,7 +125,7 @@ fail() {
     name=$(basename "$0" .sh)
     picture="$folder/${name}_failed.png"
     mkdir -p "$folder" 2>/dev/null
-    if [ -n "${wid:-}" ] && import -window "$wid" "$picture" 2>/dev/null; then
+    if [ -n "${wid:-}" ] && grab "$picture" 2>/dev/null; then
         echo "(the window now: $picture, $(identify -format '%wx%h' "$picture"), mean colour" \
             "$(convert "$picture" -resize '1x1!' -depth 8 \
                 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:))"
@@ -163,11 +163,17 @@ say() {
 }
 
 # ---- The window's picture.
+# grab ARGS...: import's picture of the window ($wid); fails when there is no window (import
+# without one would wait for a click that picks one).
+grab() {
+    [ -n "${wid:-}" ] || return 1
+    import -window "$wid" "$@"
+}
 # snap [NAME]: a screenshot of the window ($wid) into $shot, $sandbox/NAME.ppm (PPM: writing a
 # PNG takes seconds on a busy machine).
 snap() {
     shot="$sandbox/${1:-shot}.ppm"
-    import -window "$wid" "$shot" 2>/dev/null
+    grab "$shot" 2>/dev/null
 }
 # keep FILE: the last screenshot into the pictures folder ($shots, else $PINFALL_E2E_SHOTS)
 # when the run was given one.
@@ -192,7 +198,7 @@ region() {
 colour_at() {
     local x=$1 y=$2
     if declare -F to_window >/dev/null; then read -r x y <<<"$(to_window "$x" "$y")"; fi
-    import -window "$wid" -crop "1x1+$x+$y" +repage -depth 8 txt:- 2>/dev/null |
+    grab -crop "1x1+$x+$y" +repage -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' | head -n 1
 }
 # The menus' colours at a point of the window now: the amber buttons (Play, OK), the cream
@@ -203,8 +209,8 @@ is_teal() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-255}" -lt 130 ] &
 is_cherry() { read -r r g b <<<"$(colour_at "$1" "$2")"; [ "${r:-0}" -gt 170 ] && [ "${g:-255}" -lt 110 ] && [ "${b:-255}" -lt 110 ]; }
 # brightness X Y W H: the mean brightness (0..255) of a box of the window now.
 brightness() {
-    import -window "$wid" png:- 2>/dev/null |
-        convert - -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:int(255*mean)]' info:
+    grab png:- 2>/dev/null |
+        convert - -crop "$3x$4+$1+$2" +repage -colorspace Gray -format '%[fx:int(255*mean)]' info: 2>/dev/null
 }
 # windows_settled: no menu window is opening or closing, by the game's trace ($trace, written by
 # PINFALL_TRACE=1 since the last launch_game). A window in its effect takes no click, not even
@@ -223,9 +229,9 @@ at_rest() {
     windows_settled || return 1
     local a b crop=()
     [ -n "${rest_area:-}" ] && crop=(-crop "$rest_area" +repage)
-    a=$(import -window "$wid" "${crop[@]}" -format '%#' info: 2>/dev/null)
+    a=$(grab "${crop[@]}" -format '%#' info: 2>/dev/null)
     sleep 0.2
-    b=$(import -window "$wid" "${crop[@]}" -format '%#' info: 2>/dev/null)
+    b=$(grab "${crop[@]}" -format '%#' info: 2>/dev/null)
     [ -n "$a" ] && [ "$a" = "$b" ]
 }
 # see SECONDS WHAT TEST...: screenshots until the test holds for two screenshots in a row (the

@@ -59,7 +59,7 @@ drag() { # x1 y x2
 ticked() {
     read -r wx wy <<<"$(to_window "$1" "$2")"
     local b
-    b=$(import -window "$wid" -crop "12x12+$((wx - 6))+$((wy - 6))" +repage -resize '1x1!' -depth 8 txt:- 2>/dev/null |
+    b=$(grab -crop "12x12+$((wx - 6))+$((wy - 6))" +repage -resize '1x1!' -depth 8 txt:- 2>/dev/null |
         sed -n 's/.*(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\3/p' | head -n 1)
     [ -n "$b" ] && [ "$b" -lt 150 ]
 }

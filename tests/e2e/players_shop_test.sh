@@ -45,7 +45,7 @@ new_player() {
 
 cd "$sandbox/cwd"
 start_game
-greeting_before=$(import -window "$wid" -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:)
+greeting_before=$(grab -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:)
 click 512 592
 wait_until 20 is_teal 412 514 || fail "Change Player did not open the player list"
 wait_until 20 at_rest || fail "the player list did not come to rest"
@@ -65,7 +65,7 @@ wait_until 20 row_picked 284 || fail "Cy's row could not be picked"
 click 512 589
 wait_until 20 is_amber 410 418 || fail "Let's Bowl did not lead back to the title"
 wait_until 20 at_rest || fail "the title did not come to rest"
-greeting_after=$(import -window "$wid" -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:)
+greeting_after=$(grab -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:)
 [ "$greeting_after" != "$greeting_before" ] || fail "the title does not greet the chosen player"
 close_game
 listed=$(players)

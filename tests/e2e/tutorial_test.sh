@@ -11,15 +11,19 @@ wm_close=$2
 need_display
 command -v import >/dev/null || skip "ImageMagick's import is not installed"
 make_sandbox
+# The game's trace tells when no window is in its opening or closing effect.
+trace="$sandbox/trace.log"
 
-# click X Y [SECONDS]: a press there, then a pause for what it starts (a second by default).
+# click X Y [SECONDS]: once no window is in its opening or closing effect (by the trace), a
+# press there, then a pause for what it starts (a second by default).
 click() {
+    wait_until 20 windows_settled || fail "the windows did not settle before the click at $1,$2"
     press_at "$1" "$2"
     sleep "${3:-1}"
 }
 start_game() {
     cd "$sandbox/cwd"
-    launch_game 20 /dev/null "$sandbox/stderr.log" "$game"
+    launch_game 20 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
     [ -n "$wid" ] || fail "no window appeared"
     # The title's Play button turns bright once the loading screen is gone.
     wait_until 30 bright_play || fail "the title did not appear"
