@@ -7,12 +7,15 @@
 //
 // With --tutorial the player is new and the game's tutorial leads through the level. With
 // --player the level is played by that player (its boosters and slots) instead of the default.
+// With PINFALL_TRACE=1 the board is told on standard output as the game tells it
+// (game/app/trace.h: the "board" lines).
 #include "engine/graphics/render.h"
 #include "engine/platform/folders.h"
 #include "engine/platform/sdl/sdl_platform.h"
 #include "engine/service/game_service.h"
 #include "engine/service/input.h"
 #include "engine/service/timer.h"
+#include "game/app/trace.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
 #include "tools/level/table.h"
@@ -42,6 +45,7 @@ struct Play {
     WindowTable table;
     bool opened = false;
     int32_t endedFrames = 0;
+    std::string boardLine;
 };
 
 Play*& play() {
@@ -85,6 +89,14 @@ int32_t onUpdate(int32_t) {
     }
     if (p->endedFrames > kEndedFrames && !gameplay.board().busy && !p->table.windowsOpen()) {
         gameplay.restart();
+    }
+    if (game::gTrace::enabled()) {
+        std::string line = game::gTrace::boardLine(gameplay, p->table.host());
+        if (!line.empty() && line != p->boardLine) {
+            p->boardLine = line;
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        }
     }
     return 1;
 }
