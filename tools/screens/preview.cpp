@@ -36,20 +36,9 @@ const struct {
                        {kPlayerJokerAmount, 2},      {kPlayerShuffleAmount, 1},
                        {kPlayerStrikeCounter, 1}};
 
-int32_t pinsOf(const std::vector<int32_t>& rolls) {
-    int32_t pins = 0;
-    for (int32_t roll : rolls) {
-        pins += roll;
-    }
-    return pins;
-}
-
-// What the notices call a frame: 0 a strike, 1 a spare, 2 an open frame.
+// What the notices call the sample frame: strike, spare or open, judged as a level of ten pins.
 int32_t resultKind(const std::vector<int32_t>& rolls) {
-    if (rolls.size() == 1 && rolls[0] == 10) {
-        return 0;
-    }
-    return pinsOf(rolls) == 10 ? 1 : 2;
+    return frameResult(rolls, 10, static_cast<int32_t>(rolls.size()), false);
 }
 
 template <typename Load> bool readXml(const std::string& name, Load load) {
@@ -188,7 +177,7 @@ std::vector<std::string> gScreensPreview::show(const std::string& names) {
         }
         if (auto* panel = dynamic_cast<SG_FINISH_PANEL*>(windows_->find(name))) {
             const std::vector<int32_t>& rolls = kSampleFrames.back();
-            panel->setResult(resultKind(rolls), pinsOf(rolls));
+            panel->setResult(resultKind(rolls), rollSum(rolls));
             panel->setLevelInfo(rollTextWide(rolls, u" "), rollTextWide(rolls, u" "));
         }
         if (name == "trophy_get") {
@@ -215,7 +204,7 @@ void gScreensPreview::queueScoreNotice(size_t frame) {
     // The notice closes itself once it has shown; the next of the sample frames follows, so
     // that it stays in view and shows each kind of result in turn.
     const std::vector<int32_t>& rolls = kSampleFrames[frame % kSampleFrames.size()];
-    notice->setResult(resultKind(rolls), pinsOf(rolls),
+    notice->setResult(resultKind(rolls), rollSum(rolls),
                       [this, frame] { queueScoreNotice(frame + 1); });
     windows_->queue("gameplay_score", false);
 }
