@@ -1,7 +1,7 @@
 #include "game/app/trace.h"
 
 #include "engine/gui/window_manager.h"
-#include "game/app/trophies.h"
+#include "game/progression/trophies.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/card.h"
 #include "game/gameplay/gameplay.h"

@@ -9,7 +9,7 @@
 #include "engine/player/player.h"
 #include "engine/resources/repository.h"
 #include "engine/service/input.h"
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/boosters.h"
 #include "game/gameplay/card.h"

@@ -2,7 +2,7 @@
 
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
-#include "game/app/level_catalogue.h"
+#include "game/progression/level_catalogue.h"
 #include "game/gameplay/scoring.h"
 #include "game/screens/screen_host.h"
 

@@ -1,7 +1,7 @@
 #include "game/screens/pages_pack.h"
 
-#include "game/app/level_catalogue.h"
-#include "game/app/player_solitaire.h"
+#include "game/progression/level_catalogue.h"
+#include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/screen_values.h"
 #include "game/screens/window_pack.h"

@@ -1,8 +1,8 @@
 #include "game/screens/screen_values.h"
 
 #include "engine/gui/xml_values.h"
-#include "game/app/level_catalogue.h"
-#include "game/app/player_solitaire.h"
+#include "game/progression/level_catalogue.h"
+#include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/tile_item.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/gui/slider.h"
 #include "engine/gui/window_manager.h"
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "game/screens/window_pack.h"
 
 #include "engine/gui/window_manager.h"
-#include "game/app/level_catalogue.h"
-#include "game/app/player_solitaire.h"
+#include "game/progression/level_catalogue.h"
+#include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 
 namespace game {

@@ -4,7 +4,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/listbox.h"
 #include "engine/gui/window_manager.h"
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/screen_text.h"
 

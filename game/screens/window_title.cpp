@@ -6,7 +6,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/screen_text.h"
 

@@ -5,7 +5,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
-#include "game/app/trophies.h"
+#include "game/progression/trophies.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/screen_text.h"
 

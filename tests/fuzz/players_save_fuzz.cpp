@@ -1,6 +1,6 @@
 // "players.save": the bounded reader on any bytes, and the writer's round trip on whatever it
 // accepts (what it writes reads back whole and writes the same bytes again).
-#include "game/app/player_list.h"
+#include "game/progression/player_list.h"
 
 #include <cstdint>
 #include <cstdlib>

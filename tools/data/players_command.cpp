@@ -8,7 +8,7 @@
 #include "tools/data/players_command.h"
 
 #include "engine/platform/durable_file.h"
-#include "game/app/player_list.h"
+#include "game/progression/player_list.h"
 
 #include <climits>
 #include <cstdio>

@@ -9,7 +9,7 @@
 #include "engine/resources/repository.h"
 #include "engine/resources/string_table.h"
 #include "engine/service/timer.h"
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 #include "game/gameplay/card_sheet.h"
 #include "game/gameplay/context.h"
 #include "game/gameplay/game_settings.h"

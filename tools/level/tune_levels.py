@@ -6,7 +6,7 @@ spare and other rates and the mean pins. Pack scores are made of the same bot's 
 frame: deal i of a pack is deal i (seed S + i) of each of its ten levels, the tenth level played
 as a tenth frame (`--level-index 9`, so a strike or spare is followed by its replays), and the
 ten frames' rolls are scored as the game scores a pack record (the rules of packScore in
-game/app/player_solitaire.cpp, written out again below). A second pass plays every level once
+game/progression/player_solitaire.cpp, written out again below). A second pass plays every level once
 more with other seeds (S + 100000 + i) and keeps, per level, the better frame as the game keeps
 a level's best rolls; its pack score is what a player has after two passes.
 
@@ -88,7 +88,7 @@ def simulate(tool, path, deals, seed, level_index=0):
     return json.loads(out), frames
 
 
-# -- the game's pack score, as game/app/player_solitaire.cpp computes it ----------------------
+# -- the game's pack score, as game/progression/player_solitaire.cpp computes it ----------------------
 
 def pack_score(levels):
     """levels: the rolls of each level record in order (all open)."""

@@ -7,7 +7,7 @@
 #include "engine/resources/repository.h"
 #include "engine/service/game_service.h"
 #include "game/app/data_files.h"
-#include "game/app/language.h"
+#include "game/progression/language.h"
 #include "game/gameplay/bowling.h"
 #include "game/screens/finish_panel.h"
 #include "game/screens/window_factory.h"

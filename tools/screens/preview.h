@@ -7,11 +7,11 @@
 #include "engine/graphics/font.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
-#include "game/app/level_catalogue.h"
-#include "game/app/player_list.h"
-#include "game/app/player_solitaire.h"
-#include "game/app/shop.h"
-#include "game/app/trophies.h"
+#include "game/progression/level_catalogue.h"
+#include "game/progression/player_list.h"
+#include "game/progression/player_solitaire.h"
+#include "game/progression/shop.h"
+#include "game/progression/trophies.h"
 #include "game/screens/screen_host.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The shipped string tables against English and against the baked fonts: a key missing from a
 // language shows the player a bare key, a lost "%d" shows a stray number or none, and a letter
 // the bitmap fonts lack is drawn as nothing.
-#include "game/app/language.h"
+#include "game/progression/language.h"
 #include "tests/integration/bake/baked_resources.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "engine/resources/file_system.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
-#include "game/app/level_catalogue.h"
-#include "game/app/player_list.h"
-#include "game/app/save_files.h"
-#include "game/app/shop.h"
-#include "game/app/trophies.h"
+#include "game/progression/level_catalogue.h"
+#include "game/progression/player_list.h"
+#include "game/progression/save_files.h"
+#include "game/progression/shop.h"
+#include "game/progression/trophies.h"
 
 #include <gtest/gtest.h>
 

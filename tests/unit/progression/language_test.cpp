@@ -1,6 +1,6 @@
 // Which string table the game reads: the setting, then the locale variables in the C library's
 // order, then English.
-#include "game/app/language.h"
+#include "game/progression/language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Player profiles, the player list and the bytes of "players.save".
 #include "engine/resources/plist.h"
-#include "game/app/player_list.h"
+#include "game/progression/player_list.h"
 #include "tests/unit/progression/progression_fixture.h"
 
 #include <gtest/gtest.h>

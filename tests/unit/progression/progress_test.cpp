@@ -2,7 +2,7 @@
 // after a finished frame and the pack folders.
 #include "engine/resources/file_system.h"
 #include "engine/resources/repository.h"
-#include "game/app/level_catalogue.h"
+#include "game/progression/level_catalogue.h"
 #include "tests/unit/progression/progression_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 // Shared by the progression tests: a temporary folder, whole-file helpers and a small list of
 // players with progress in both difficulties.
-#include "game/app/player_list.h"
+#include "game/progression/player_list.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 // Saves that are never lost: damaged files are reported and kept aside, the backup is used,
 // a full disk or a killed process leaves a whole file behind.
 #include "engine/platform/durable_file.h"
-#include "game/app/player_list.h"
-#include "game/app/save_files.h"
+#include "game/progression/player_list.h"
+#include "game/progression/save_files.h"
 #include "tests/unit/progression/progression_fixture.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // Trophies and the shop, over small tables and over the files the game ships.
 #include "engine/resources/plist.h"
 #include "engine/resources/string_table.h"
-#include "game/app/level_catalogue.h"
-#include "game/app/save_files.h"
-#include "game/app/shop.h"
-#include "game/app/trophies.h"
+#include "game/progression/level_catalogue.h"
+#include "game/progression/save_files.h"
+#include "game/progression/shop.h"
+#include "game/progression/trophies.h"
 #include "tests/unit/progression/progression_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "engine/graphics/font.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
-#include "game/app/player_solitaire.h"
-#include "game/app/shop.h"
-#include "game/app/trophies.h"
+#include "game/progression/player_solitaire.h"
+#include "game/progression/shop.h"
+#include "game/progression/trophies.h"
 #include "game/screens/screen_host.h"
 #include "tests/unit/gui/gui_fixture.h"
 

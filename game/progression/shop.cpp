@@ -1,4 +1,4 @@
-#include "game/app/shop.h"
+#include "game/progression/shop.h"
 
 namespace game {
 

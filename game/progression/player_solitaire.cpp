@@ -1,4 +1,4 @@
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"

@@ -1,6 +1,6 @@
-#include "game/app/trophies.h"
+#include "game/progression/trophies.h"
 
-#include "game/app/level_catalogue.h"
+#include "game/progression/level_catalogue.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "game/app/language.h"
+#include "game/progression/language.h"
 
 #include <algorithm>
 #include <cctype>

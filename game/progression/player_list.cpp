@@ -1,4 +1,4 @@
-#include "game/app/player_list.h"
+#include "game/progression/player_list.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 // value the game hands over, a money bonus and two pictures; the earned flags are worked out
 // again from the current player's values whenever a player becomes current, and a trophy the
 // player has earned stays earned through a counter of its own.
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "game/app/level_catalogue.h"
+#include "game/progression/level_catalogue.h"
 
 #include "engine/resources/repository.h"
 

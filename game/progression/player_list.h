@@ -6,7 +6,7 @@
 // it, the previous good file is kept as "players.save.bak", and a damaged file is moved aside
 // as "players.save.damaged" (numbered when that name is taken) before the backup is tried.
 // The player is then told once, through pendingNotice(), which file was kept.
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 
 #include <cstdint>
 #include <memory>

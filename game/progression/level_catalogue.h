@@ -5,7 +5,7 @@
 //
 // The catalogue does not know the current player: the operations that act on progress take
 // the profile, which the game object passes (its current player).
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 
 #include <pugixml.hpp>
 

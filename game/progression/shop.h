@@ -1,7 +1,7 @@
 #pragma once
 // The shop: items as chains of price tiers, each tier applying while the player's count of
 // the item is below its limit (or always, when it is endless).
-#include "game/app/player_solitaire.h"
+#include "game/progression/player_solitaire.h"
 
 #include <pugixml.hpp>
 

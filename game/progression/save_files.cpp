@@ -1,4 +1,4 @@
-#include "game/app/save_files.h"
+#include "game/progression/save_files.h"
 
 #include "engine/platform/durable_file.h"
 #include "engine/resources/plist.h"
