@@ -9,10 +9,10 @@
 #include "engine/core/any.h"
 #include "engine/core/events.h"
 #include "engine/gui/window_manager.h"
-#include "game/progression/shop.h"
 #include "game/gameplay/card_sheet.h"
 #include "game/gameplay/gameplay_host.h"
 #include "game/gameplay/tutorial.h"
+#include "game/progression/shop.h"
 #include "game/screens/screen_host.h"
 
 #include <pugixml.hpp>

@@ -1,12 +1,12 @@
 #include "game/app/trace.h"
 
 #include "engine/gui/window_manager.h"
-#include "game/progression/trophies.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/card.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/gameplay_host.h"
 #include "game/gameplay/stockpile.h"
+#include "game/progression/trophies.h"
 
 #include <cmath>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
-#include "game/progression/level_catalogue.h"
 #include "game/gameplay/scoring.h"
+#include "game/progression/level_catalogue.h"
 #include "game/screens/screen_host.h"
 
 namespace game {

@@ -2,9 +2,9 @@
 
 #include "engine/gui/window_manager.h"
 #include "engine/gui/xml_values.h"
+#include "game/gameplay/bowling.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/player_solitaire.h"
-#include "game/gameplay/bowling.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/screen_values.h"
 

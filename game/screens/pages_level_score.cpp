@@ -1,9 +1,9 @@
 #include "game/screens/pages_level_score.h"
 
 #include "engine/gui/xml_values.h"
+#include "game/gameplay/bowling.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/player_solitaire.h"
-#include "game/gameplay/bowling.h"
 #include "game/screens/screen_values.h"
 
 namespace game {

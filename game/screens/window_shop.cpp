@@ -5,9 +5,9 @@
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
+#include "game/gameplay/signals.h"
 #include "game/progression/player_solitaire.h"
 #include "game/progression/shop.h"
-#include "game/gameplay/signals.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/window_factory.h"
 

@@ -4,9 +4,9 @@
 // played, the progression rules of the level catalogue, and no windows: what the scene would
 // show is kept as notices.
 #include "engine/core/events.h"
+#include "game/gameplay/gameplay_host.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/player_solitaire.h"
-#include "game/gameplay/gameplay_host.h"
 
 #include <functional>
 #include <map>

@@ -7,10 +7,10 @@
 #include "engine/service/game_service.h"
 #include "engine/service/headless_service.h"
 #include "game/app/game.h"
+#include "game/gameplay/gameplay.h"
 #include "game/progression/player_list.h"
 #include "game/progression/player_solitaire.h"
 #include "game/progression/trophies.h"
-#include "game/gameplay/gameplay.h"
 
 #include <gtest/gtest.h>
 
