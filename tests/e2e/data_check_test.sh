@@ -7,8 +7,7 @@
 set -u
 game=$1
 . "$(dirname "$0")/lib.sh"
-need_display
-make_sandbox
+set_up
 
 install_copy() {
     rm -rf "$sandbox/game"
@@ -22,24 +21,17 @@ install_copy() {
 # status in $status.
 run_until_end() {
     local title=$1 box=""
-    "$sandbox/game/pinfall" 2>"$sandbox/stderr.log" &
-    game_pid=$!
+    : >"$sandbox/stderr.log"
+    start_program "$sandbox/stdout.log" "$sandbox/stderr.log" "$sandbox/game/pinfall"
     for _ in $(seq 300); do
-        box=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)
+        box=$(window_titled "$title")
         if [ -n "$box" ]; then
             xdotool key --window "$box" Return
         fi
-        kill -0 "$game_pid" 2>/dev/null || break
+        game_gone && break
         sleep 0.1
     done
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end"
-    wait "$game_pid"
-    status=$?
-    game_pid=0
+    wait_for_exit 10 "the box's answer"
 }
 
 cd "$sandbox/cwd"

@@ -6,9 +6,7 @@ set -u
 demo=$1
 wm_close=$2
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "imagemagick is not installed"
-make_sandbox
+set_up import
 
 # mean X Y W H: the average colour of a region as "r g b" (0..255).
 mean() {
@@ -17,10 +15,7 @@ mean() {
 }
 
 cd "$sandbox/cwd"
-"$demo" &
-game_pid=$!
-wid=$(wait_for_window "$game_pid" 20)
-[ -n "$wid" ] || fail "no window appeared within 20 s"
+launch_game 20 "$sandbox/stdout.log" "$sandbox/stderr.log" "$demo" || fail "no window appeared within 20 s"
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}"
 # The window opens before the data is loaded; the showcase follows within seconds, and its
@@ -46,10 +41,8 @@ echo "distinct colours: $colours; back $back; top face $face; felt $felt"
 read -r corner_before _ _ <<<"$(mean 20 120 40 40)"
 centre_before=$(mean 420 330 180 40)
 
-# "At once" opens its window within the frame: the screen darkens behind it. The pointer's
-# move reaches the demo before the click (X keeps their order); --sync waits for the move.
-xdotool mousemove --sync --window "$wid" 921 248
-xdotool click 1
+# "At once" opens its window within the frame: the screen darkens behind it.
+click 921 248
 darkened() {
     snap opened
     read -r corner_after _ _ <<<"$(mean 20 120 40 40)"
@@ -68,8 +61,7 @@ opened_whole() {
 wait_until 10 opened_whole || fail "no window opened in the middle"
 
 # Its button closes it again.
-xdotool mousemove --sync --window "$wid" 512 456
-xdotool click 1
+click 512 456
 closed_again() {
     snap closed
     read -r corner_closed _ _ <<<"$(mean 20 120 40 40)"
@@ -79,15 +71,7 @@ wait_until 10 closed_again || true
 echo "corner red after closing: $corner_closed"
 [ "$corner_closed" -gt $((corner_after + 5)) ] || fail "the window did not close"
 
-"$wm_close" "$wid" || fail "could not send the close request"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the demo did not end within 10 s of the close request"
-wait "$game_pid"
-status=$?
-game_pid=0
+close_game_window 10
 echo "exit status $status"
 [ "$status" = 148 ] || fail "expected exit status 148"
 echo "PASS"

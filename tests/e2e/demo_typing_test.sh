@@ -11,37 +11,23 @@ set -u
 demo=$1
 wm_close=$2
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "imagemagick is not installed"
-command -v setxkbmap >/dev/null || skip "setxkbmap is not installed"
-make_sandbox
+set_up import setxkbmap
 keep_keyboard_layout
 
 name="O'Brien-Łukasz é"
 log="$sandbox/demo.out"
 game_errors=$log
-# wait_for_line TEXT SECONDS: waits until the demo has reported the box holding TEXT.
-wait_for_line() {
-    local line="tamsel-demo: name \"$1\"" seconds=$2
-    for _ in $(seq $((seconds * 20))); do
-        grep -qxF "$line" "$log" && return 0
-        kill -0 "$game_pid" 2>/dev/null || return 1
-        sleep 0.05
-    done
-    return 1
-}
+# reported TEXT: the demo has reported the box holding TEXT.
+reported() { grep -qxF "tamsel-demo: name \"$1\"" "$log"; }
 # The greeting's strip, as one small picture to compare.
 greeting() {
     convert "$shot" -crop 460x30+120+84 +repage -resize '46x3!' -format '%#' info:
 }
 
 cd "$sandbox/cwd"
-"$demo" >"$log" 2>&1 &
-game_pid=$!
-wid=$(wait_for_window "$game_pid" 20)
-[ -n "$wid" ] || fail "no window appeared within 20 s"
+launch_game 20 "$log" "$log" "$demo" || fail "no window appeared within 20 s"
 # The showcase runs once it has reported the box's first text.
-wait_for_line "Player" 30 || fail "the showcase did not start"
+wait_until 30 reported "Player" || fail "the showcase did not start"
 # Set while the demo is connected: a server without clients starts afresh, key map and all.
 setxkbmap -layout pl -variant csb || skip "the X server has no Kashubian layout"
 [ "$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')" = csb ] ||
@@ -49,15 +35,15 @@ setxkbmap -layout pl -variant csb || skip "the X server has no Kashubian layout"
 
 # Into the box, to the end of its text, and everything before it away.
 xdotool windowfocus "$wid"
-xdotool mousemove --window "$wid" 793 578 click 1
+click 793 578
 xdotool key End
 xdotool key --repeat 6 BackSpace
-wait_for_line "" 10 || fail "the box did not empty"
+wait_until 10 reported "" || fail "the box did not empty"
 snap empty
 before=$(greeting)
 
 xdotool type "$name"
-wait_for_line "$name" 10 || fail "the name did not arrive whole"
+wait_until 10 reported "$name" || fail "the name did not arrive whole"
 # The greeting is drawn in a frame after the text arrived: look until it has changed.
 for _ in $(seq 100); do
     snap typed
@@ -65,19 +51,8 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 [ "$(greeting)" != "$before" ] || fail "the greeting did not change"
-if [ -n "${PINFALL_E2E_SHOTS:-}" ]; then
-    keep demo_typing.png
-fi
+keep demo_typing.png
 echo "typed: $name"
 
-"$wm_close" "$wid" || fail "could not send the close request"
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "the demo did not end within 10 s of the close request"
-wait "$game_pid"
-status=$?
-game_pid=0
-[ "$status" = 148 ] || fail "expected exit status 148, got $status"
+close_game_window 10 148
 echo "PASS"

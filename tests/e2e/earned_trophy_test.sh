@@ -18,10 +18,7 @@ game=$1
 wm_close=$2
 data_tool=$3
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "imagemagick is not installed"
-command -v python3 >/dev/null || skip "python3 is not installed"
-make_sandbox
+set_up import python3
 
 save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
 shots=${PINFALL_E2E_SHOTS:-}
@@ -32,14 +29,9 @@ start_game() {
     session=$((session + 1))
     trace="$sandbox/trace$session.log"
     : >"$trace"
-    launch_game 90 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
-    [ -n "$wid" ] || fail "no window appeared within 90 s"
+    start_traced 90 "$game"
     wait_window 60 title shown
     wait_until 20 at_rest || fail "the title did not come to rest"
-}
-close_game() {
-    close_game_window 15
-    [ "$status" = 148 ] || fail "expected exit status 148, got $status"
 }
 
 # ---- The trace.
@@ -82,7 +74,6 @@ pixels() {
 # The medal of the trophy room's middle tile, second row: gold when earned, grey when locked.
 gold_medal() { pixels 46 56 489 404 'r > 170 && g > 110 && b < 110 && r - b > 80'; }
 
-click() { press_at "$1" "$2"; }
 # press_until X Y WHAT COMMAND...: clicks there until the command holds (a click the game
 # did not take is made again after 6 s), at most five times.
 press_until() {
@@ -215,8 +206,7 @@ say "the trophy room: Pocket Money locked"
 go 512 584 "Close did not leave the trophy room" window_is trophy hidden
 
 go 512 416 "Play did not ask for a name" not_hidden player_enter_name
-settle "the name entry"
-xdotool type --delay 60 "Tess"
+type_name Tess Play
 go 412 480 "the name was not taken" not_hidden mode_select
 wait_until 10 test -s "$save" || fail "the new player was not saved"
 say "the player Tess; the mode selection"
@@ -245,7 +235,7 @@ done
 # After the notice the bonus is on the player's coins.
 money=$(field "$(last_board | cut -d: -f2-)" money)
 [ "$money" -ge 1100 ] || fail "1,000 coins and the trophy's bonus of 100 make at least 1,100, not $money"
-close_game
+close_game_window 15 148
 say "the window closed with $money coins"
 read -r file_money jokers <<<"$("$data_tool" players print "$save" | python3 -c '
 import json, sys
@@ -298,7 +288,7 @@ settle "the level after the shop"
 [ "$(region 36 30 70 648 24x12)" != "$jokers_badge" ] || fail "the HUD's joker count did not change"
 [ "$(region 120 34 790 38 24x12)" != "$coins_hud" ] || fail "the HUD's coins did not change"
 say "the HUD shows one joker more and fewer coins"
-close_game
+close_game_window 15 148
 read -r money_after jokers_after <<<"$("$data_tool" players print "$save" | python3 -c '
 import json, sys
 p = next(p for p in json.load(sys.stdin)["players"] if p["name"] == "Tess")

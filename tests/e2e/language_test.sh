@@ -7,11 +7,7 @@ set -u
 game=$1
 wm_close=$2
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "imagemagick is not installed"
-make_sandbox
-# The game's trace tells when no window is in its opening or closing effect (at_rest).
-trace="$sandbox/trace.log"
+set_up import
 
 # The words of the title: the greeting and the six buttons below Play.
 words() {
@@ -35,19 +31,11 @@ title_words() {
     local into=$1
     shift
     rm -rf "$XDG_DATA_HOME" && mkdir -p "$XDG_DATA_HOME"
-    launch_game 90 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 LC_ALL="$1" LC_MESSAGES="$2" LANG="$3" "$game"
-    [ -n "$wid" ] || fail "no window appeared within 90 s"
+    start_traced 90 LC_ALL="$1" LC_MESSAGES="$2" LANG="$3" "$game"
     park
     wait_until 60 title_at_rest || fail "the title did not come to rest (LC_ALL=$1 LC_MESSAGES=$2 LANG=$3)"
     printf -v "$into" '%s' "$(words)"
-    "$wm_close" "$wid"
-    for _ in $(seq 100); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill "$game_pid" 2>/dev/null
-    wait "$game_pid" 2>/dev/null
-    game_pid=0
+    end_game 10
 }
 
 title_words english "" "" en_GB.UTF-8

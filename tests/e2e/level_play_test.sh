@@ -7,9 +7,7 @@ set -u
 tool=$1
 level=$2
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "ImageMagick's import is not installed"
-make_sandbox
+set_up import
 
 bright() { [ "$(brightness "$@")" -gt 170 ]; }
 fail_details() {
@@ -22,8 +20,7 @@ stockpile() { grep '^board ' "$trace" | tail -n 1 | tr ' ' '\n' | sed -n 's/^sto
 dealt_from() { [ -n "$(stockpile)" ] && [ "$(stockpile)" -lt "$1" ]; }
 
 cd "$sandbox/cwd"
-launch_game 30 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$tool" play "$level" --seed 5 ||
-    fail "no window appeared within 30 s"
+start_traced 30 "$tool" play "$level" --seed 5
 eval "$(xdotool getwindowgeometry --shell "$wid")"
 [ "$WIDTH" = 1024 ] && [ "$HEIGHT" = 768 ] || fail "window is ${WIDTH}x${HEIGHT}"
 
@@ -35,18 +32,10 @@ wait_until 10 bright 216 500 32 12 || fail "the board was dealt in but the windo
 # The first slot (centred at 524 672) shows its dark panel until a card lands on it.
 bright 508 700 32 12 && fail "a slot shows a card before any deal"
 before=$(stockpile)
-press_at 404 672
+click 404 672
 wait_until 10 dealt_from "$before" || fail "a click on the deck dealt nothing (the trace's stockpile stays $before)"
 wait_until 10 bright 508 700 32 12 || fail "a card was dealt but the slot does not show it"
 
 xdotool key --window "$wid" Escape
-for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$game_pid" 2>/dev/null && fail "play did not end within 10 s of Escape"
-wait "$game_pid"
-status=$?
-game_pid=0
-[ "$status" = 0 ] || fail "exit status $status"
+wait_for_exit 10 Escape 0
 echo "PASS"

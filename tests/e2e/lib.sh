@@ -1,17 +1,41 @@
 # Shared helpers for the end-to-end scripts (and scripts/language-shots): a display check, a
-# temporary save folder, starting, closing and clicking the program, reading its window, and
-# what a failure leaves behind.
+# temporary save folder, starting, waiting for, clicking, typing into and ending the program,
+# reading its window, and what a failure leaves behind. A script sets game (or passes the
+# program), wm_close (the close-request sender) and, where it keeps one, trace; the helpers
+# keep game_pid, wid, status and shot.
+
+# skip WHY: the script cannot run here; ctest counts exit code 77 as skipped.
 skip() {
     echo "SKIPPED: $*"
     exit 77
 }
 
+# need_display: skips unless an X display answers and xdotool is installed.
 need_display() {
     [ -n "${DISPLAY:-}" ] || skip "no X display (run under xvfb-run)"
     command -v xdotool >/dev/null || skip "xdotool is not installed"
     xdotool getdisplaygeometry >/dev/null 2>&1 || skip "the X display does not answer"
 }
 
+# need_tools COMMAND...: skips unless every command is installed (import: ImageMagick).
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
+}
+
+# set_up [COMMAND...]: what a script that drives a window does first: need_display, need_tools
+# COMMAND..., make_sandbox.
+set_up() {
+    need_display
+    need_tools "$@"
+    make_sandbox
+}
+
+# make_sandbox: a temporary folder ($sandbox) with an empty save folder ($XDG_DATA_HOME), a
+# working folder ($sandbox/cwd) and a silent sound device; removed, and the program ended, when
+# the script ends.
 make_sandbox() {
     sandbox=$(mktemp -d)
     export XDG_DATA_HOME="$sandbox/data"
@@ -33,6 +57,12 @@ wait_for_window() {
         sleep 0.1
     done
     echo "$wid"
+}
+
+# window_titled TITLE: prints the id of a window of exactly that title, or nothing. SDL's message
+# boxes write their titles as UTF-8 text, which xdotool's name search does not read.
+window_titled() {
+    xwininfo -root -tree 2>/dev/null | awk -v title="\"$1\":" 'index($0, " " title " ") { print $1; exit }'
 }
 
 # wait_until SECONDS COMMAND...: runs the command every tenth of a second until it succeeds;
@@ -61,20 +91,45 @@ restore_layout() {
     setxkbmap -layout "${saved_layout:-us}" -variant "${saved_variant:-}" 2>/dev/null
 }
 
-# close_game_window SECONDS: asks the game's window ($wid) to close through $wm_close and waits
-# up to SECONDS for the game ($game_pid) to end; status holds its exit status afterwards. Fails
-# through the script's own fail when the request cannot be sent or the game stays.
-close_game_window() {
-    local seconds=${1:-10}
-    "$wm_close" "$wid" || fail "could not send the close request"
-    for _ in $(seq $((seconds * 10))); do
-        kill -0 "$game_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within $seconds s of the close request"
+# game_gone: the program ($game_pid) no longer runs.
+game_gone() { ! kill -0 "$game_pid" 2>/dev/null; }
+
+# wait_for_exit SECONDS AFTER [STATUS]: waits up to SECONDS for the program ($game_pid) to end
+# and puts its exit status in status; fails when it still runs ("... within SECONDS s of
+# AFTER") or, with STATUS, when it ended with another status.
+wait_for_exit() {
+    local seconds=$1 after=$2 expected=${3:-}
+    wait_until "$seconds" game_gone || fail "the program did not end within $seconds s of $after"
     wait "$game_pid"
     status=$?
     game_pid=0
+    [ -z "$expected" ] || [ "$status" = "$expected" ] || fail "expected exit status $expected, got $status"
+}
+
+# close_game_window SECONDS [STATUS]: asks the game's window ($wid) to close through $wm_close,
+# as a window manager's close button does, then wait_for_exit SECONDS (status holds the exit
+# status). Fails when the request cannot be sent, the game stays or ends otherwise than STATUS.
+close_game_window() {
+    "$wm_close" "$wid" || fail "could not send the close request"
+    wait_for_exit "${1:-10}" "the close request" "${2:-}"
+}
+
+# end_game [SECONDS]: asks the window to close and, when the program still runs after SECONDS
+# (10), stops it; never fails: for runs that only take pictures and check no ending.
+end_game() {
+    "$wm_close" "$wid"
+    wait_until "${1:-10}" game_gone || kill "$game_pid" 2>/dev/null
+    wait "$game_pid" 2>/dev/null
+    game_pid=0
+}
+
+# start_program OUT ERR COMMAND...: starts the program in the background, its output appended
+# to OUT and its errors to ERR, and sets game_pid.
+start_program() {
+    local out=$1 err=$2
+    shift 2
+    "$@" >>"$out" 2>>"$err" &
+    game_pid=$!
 }
 
 # launch_game SECONDS OUT ERR COMMAND...: starts the program (its output appended to OUT, its
@@ -89,8 +144,7 @@ launch_game() {
         [ -f "$err" ] && mark=$(wc -c <"$err")
         out_mark=0
         [ -f "$out" ] && out_mark=$(wc -c <"$out")
-        "$@" >>"$out" 2>>"$err" &
-        game_pid=$!
+        start_program "$out" "$err" "$@"
         wid=$(wait_for_window "$game_pid" "$seconds")
         [ -n "$wid" ] && return 0
         kill -0 "$game_pid" 2>/dev/null && return 1
@@ -101,15 +155,49 @@ launch_game() {
     return 1
 }
 
-# press_at X Y: the pointer goes there and the left button is pressed and let go as a hand
-# does, with a moment between: on a loaded machine a move, a press and a release sent in one
-# breath can reach the game before the button under the pointer has seen the pointer arrive.
-press_at() {
-    xdotool mousemove --window "$wid" "$1" "$2"
+# start_traced SECONDS COMMAND...: launch_game with the game's trace on (PINFALL_TRACE=1), its
+# output into $trace (default $sandbox/trace.log) and its errors into $sandbox/stderr.log; fails
+# when no window shows within SECONDS.
+start_traced() {
+    local seconds=$1
+    shift
+    : "${trace:=$sandbox/trace.log}"
+    launch_game "$seconds" "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$@" ||
+        fail "no window appeared within $seconds s"
+}
+
+# click X Y: the pointer goes there and the left button is pressed and let go as a hand does,
+# with a moment between: on a loaded machine a move, a press and a release sent in one breath
+# can reach the game before the button under the pointer has seen the pointer arrive. A script
+# whose picture is scaled into the window defines to_window X Y (see colour_at).
+click() {
+    local x=$1 y=$2
+    if declare -F to_window >/dev/null; then read -r x y <<<"$(to_window "$x" "$y")"; fi
+    xdotool mousemove --window "$wid" "$x" "$y"
     sleep 0.2
     xdotool mousedown 1
     sleep 0.1
     xdotool mouseup 1
+}
+# press_at X Y: the older name of click.
+press_at() { click "$@"; }
+
+# type_name NAME ASKER: the name entry that ASKER (the button that opened it, for the failure)
+# stands and rests, NAME is typed a key every 60 ms, and its OK button turns amber: the name
+# is taken once OK is clicked (at 412 484).
+type_name() {
+    wait_until 20 is_cream 290 330 || fail "$2 did not ask for a name"
+    wait_until 20 at_rest || fail "the name entry did not come to rest"
+    xdotool type --delay 60 "$1"
+    wait_until 20 is_amber 360 484 || fail "the name $1 was not accepted"
+}
+
+# wait_for_title [SECONDS]: the title has come in within SECONDS (40): its amber Play button,
+# its teal menu buttons, and the window (or $rest_area) at rest.
+wait_for_title() {
+    wait_until "${1:-40}" is_amber 410 418 || fail "the title did not appear"
+    wait_until 20 is_teal 250 530 || fail "the menu did not come in"
+    wait_until 20 at_rest || fail "the menu did not come to rest"
 }
 
 # ---- When a check fails.
@@ -175,11 +263,17 @@ snap() {
     shot="$sandbox/${1:-shot}.ppm"
     grab "$shot" 2>/dev/null
 }
-# keep FILE: the last screenshot into the pictures folder ($shots, else $PINFALL_E2E_SHOTS)
-# when the run was given one.
+# keeping_pictures: the run was given a pictures folder ($shots, else $PINFALL_E2E_SHOTS).
+keeping_pictures() { [ -n "${shots:-${PINFALL_E2E_SHOTS:-}}" ]; }
+# keep FILE: the last screenshot into the pictures folder when the run was given one.
 keep() {
     local folder=${shots:-${PINFALL_E2E_SHOTS:-}}
     [ -z "$folder" ] || convert "$shot" "$folder/$1"
+}
+# snap_keep NAME: snap NAME, and keep it as NAME.png when the run keeps pictures.
+snap_keep() {
+    snap "$1"
+    keep "$1.png"
 }
 # pixel X Y: "R G B" of the last screenshot.
 pixel() {

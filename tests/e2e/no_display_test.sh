@@ -7,6 +7,7 @@ game=$1
 make_sandbox
 env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4711 timeout 60 "$game" >"$sandbox/out.log" 2>&1
 status=$?
-[ "$status" -ne 124 ] || { echo "FAIL: the game was still running after 60 s"; exit 1; }
-grep -q "no display" "$sandbox/out.log" || { echo "FAIL: no word of the missing display:"; cat "$sandbox/out.log"; exit 1; }
+[ "$status" -ne 124 ] || fail "the game was still running after 60 s"
+game_errors="$sandbox/out.log"
+grep -q "no display" "$game_errors" || fail "no word of the missing display"
 echo "PASS: ended with status $status and said: $(grep 'no display' "$sandbox/out.log")"

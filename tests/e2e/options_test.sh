@@ -16,16 +16,12 @@ game=$1
 wm_close=$2
 data_tool=$3
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "imagemagick is not installed"
-make_sandbox
-# The game's trace tells when no window is in its opening or closing effect (at_rest).
-trace="$sandbox/trace.log"
+set_up import
 
 folder="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire"
 save="$folder/players.save"
 # The picture is 1024 x 768; in full screen it is scaled into the window with bars. These map
-# a point of the picture to the window.
+# a point of the picture to the window (click and colour_at use to_window).
 geometry() {
     eval "$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)"
     win_w=${WIDTH:-1024}
@@ -36,12 +32,6 @@ to_window() {
     awk -v x="$1" -v y="$2" -v w="$win_w" -v h="$win_h" 'BEGIN {
         s = w / 1024; if (h / 768 < s) s = h / 768
         printf "%d %d\n", (w - 1024 * s) / 2 + x * s, (h - 768 * s) / 2 + y * s }'
-}
-click_at() {
-    read -r wx wy <<<"$(to_window "$1" "$2")"
-    xdotool mousemove --window "$wid" "$wx" "$wy"
-    sleep 0.1
-    xdotool click 1
 }
 drag() { # x1 y x2
     read -r ax ay <<<"$(to_window "$1" "$2")"
@@ -81,17 +71,12 @@ player() { "$data_tool" players print "$save"; }
 field() { player | tr ',{}' '\n\n\n' | sed -n "s/.*\"$1\": *\([0-9.a-z]*\).*/\1/p" | head -n 1; }
 
 start_game() {
-    launch_game 20 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
-    [ -n "$wid" ] || fail "no window appeared within 20 s"
-    wait_until 40 is_amber 410 418 || fail "the title did not appear"
-    wait_until 20 at_rest || fail "the title did not come to rest"
-}
-close_game() {
-    close_game_window 10
+    start_traced 20 "$game"
+    wait_for_title 40
 }
 # Options open on the title: the green panel with the amber OK button.
 open_options() {
-    click_at 322 530
+    click 322 530
     wait_until 20 is_amber 495 632 || fail "the options did not open"
     wait_until 20 at_rest || fail "the options did not come to rest"
 }
@@ -100,30 +85,27 @@ open_options() {
 change_everything() {
     drag 572 187 440
     drag 572 237 705
-    click_at 682 455
-    click_at 572 291
+    click 682 455
+    click 572 291
     wait_until 20 at_rest || fail "the options did not settle after full screen"
 }
 
 cd "$sandbox/cwd"
 start_game
 open_options_first() {
-    click_at 322 530
-    wait_until 20 is_cream 290 330 || fail "Options did not ask for a name first"
-    wait_until 20 at_rest || fail "the name entry did not come to rest"
-    xdotool type --delay 60 "Ann"
-    wait_until 20 is_amber 360 484 || fail "the name was not accepted"
-    click_at 412 484
+    click 322 530
+    type_name Ann Options
+    click 412 484
     wait_until 20 is_amber 495 632 || fail "the options did not open after the name"
     wait_until 20 at_rest || fail "the options did not come to rest"
 }
 open_options_first
-snap options_before
+snap_keep options_before
 change_everything
-snap options_changed
-click_at 552 632
+snap_keep options_changed
+click 552 632
 wait_until 20 at_rest || fail "the options did not close"
-close_game
+close_game_window 10
 sound=$(field sound_volume)
 music=$(field music_volume)
 back=$(field player_back_id)
@@ -134,7 +116,7 @@ grep -q "<true" "$folder/game.plist" || fail "full screen was not saved: $(cat "
 
 start_game
 open_options
-snap options_kept
+snap_keep options_kept
 # What the options show after the restart: a quiet sound, loud music, Sunset, full screen.
 [ "$(track_at 500 187)" = empty ] || fail "the sound slider does not show the kept low volume"
 [ "$(track_at 640 237)" = filled ] || fail "the music slider does not show the kept high volume"
@@ -143,29 +125,24 @@ ticked 682 455 || fail "the kept card back is not ticked"
 ticked 572 291 || fail "full screen is not ticked after the restart"
 change_back=$(field player_back_id)
 drag 440 187 700
-click_at 257 455
-click_at 572 291
+click 257 455
+click 572 291
 wait_until 20 at_rest || fail "the options did not settle after leaving full screen"
 [ "$(track_at 640 187)" = filled ] || fail "the sound slider did not follow the drag"
 ticked 257 455 || fail "the first card back is not ticked after the click"
 ! ticked 682 455 || fail "two card backs are ticked at once"
-click_at 742 632
+click 742 632
 wait_until 20 at_rest || fail "the options did not close on Cancel"
 open_options
-snap options_after_cancel
+snap_keep options_after_cancel
 [ "$(track_at 500 187)" = empty ] || fail "Cancel did not put the sound slider back"
 ticked 682 455 || fail "Cancel did not put the card back back"
 ticked 572 291 || fail "Cancel did not put full screen back"
-click_at 742 632
+click 742 632
 wait_until 20 at_rest || fail "the options did not close"
-snap cancelled
-close_game
+snap_keep cancelled
+close_game_window 10
 [ "$(field sound_volume)" = "$sound" ] || fail "Cancel did not restore the sound volume ($(field sound_volume), kept $sound)"
 [ "$(field player_back_id)" = "$change_back" ] || fail "Cancel did not restore the card back"
 grep -q "<true" "$folder/game.plist" || fail "Cancel did not restore full screen in the settings"
-if [ -n "${PINFALL_E2E_SHOTS:-}" ]; then
-    for picture in "$sandbox"/options_*.ppm "$sandbox/cancelled.ppm"; do
-        convert "$picture" "$PINFALL_E2E_SHOTS/$(basename "$picture" .ppm).png"
-    done
-fi
 echo "PASS"

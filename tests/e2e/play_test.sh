@@ -17,11 +17,7 @@ wm_close=$2
 data_tool=$3
 shots=${4:-}
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "imagemagick is not installed"
-command -v setxkbmap >/dev/null || skip "setxkbmap is not installed"
-command -v python3 >/dev/null || skip "python3 is not installed"
-make_sandbox
+set_up import setxkbmap python3
 keep_keyboard_layout
 
 name="Łukasz"
@@ -30,12 +26,7 @@ step=0
 
 # The game's trace (PINFALL_TRACE=1, game/app/trace.h) tells when a window comes in.
 trace="$sandbox/trace.log"
-start_game() {
-    launch_game 20 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
-    [ -n "$wid" ] || fail "no window appeared within 20 s"
-}
-
-click() { press_at "$1" "$2"; }
+start_game() { start_traced 20 "$game"; }
 
 # The stockpile: its cards' red backs somewhere on the deck panel, or the bare green panel.
 deck_points="382 622 426 622 382 690 426 690"
@@ -84,7 +75,7 @@ setxkbmap -layout pl -variant csb || skip "the X server has no Kashubian layout"
 xdotool windowfocus "$wid"
 snap
 empty_box=$(region 350 40 336 338)
-xdotool type "$name"
+type_name "$name" Play
 typed() { [ "$(region 350 40 336 338)" != "$empty_box" ]; }
 see 10 "the name typed into the box" typed
 keep name.png
@@ -171,9 +162,8 @@ wait_until 60 level2_board || fail "level 2 was not dealt within 60 s"
 see 20 "Next: level 2 is dealt" board_dealt
 [ "$(region 240 30 50 14)" != "$frame1" ] || fail "the HUD still names the first frame"
 
-close_game_window 10
+close_game_window 10 148
 echo "exit status $status"
-[ "$status" = 148 ] || fail "expected exit status 148, got $status"
 
 # ---- Second start: the player is back.
 restore_layout

@@ -9,36 +9,21 @@ game=$1
 wm_close=$2
 data_tool=$3
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "imagemagick is not installed"
-make_sandbox
-# The game's trace tells when no window is in its opening or closing effect (at_rest).
-trace="$sandbox/trace.log"
+set_up import
 
 save="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/players.save"
 # The list's selection strip is amber where a row is picked.
 row_picked() { is_amber 340 "$1"; }
 # The panels' part of the window is what must rest before a click.
 rest_area=700x500+162+134
-click() { press_at "$1" "$2"; }
 start_game() {
-    launch_game 90 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
-    [ -n "$wid" ] || fail "no window appeared within 90 s"
-    wait_until 60 is_amber 410 418 || fail "the title did not appear"
-    wait_until 20 is_teal 250 530 || fail "the menu did not come in"
-    wait_until 20 at_rest || fail "the menu did not come to rest"
-}
-close_game() {
-    close_game_window 10
-    [ "$status" = 148 ] || fail "expected exit status 148, got $status"
+    start_traced 90 "$game"
+    wait_for_title 60
 }
 players() { "$data_tool" players print "$save"; }
 new_player() {
     click 412 514
-    wait_until 20 is_cream 290 330 || fail "New Player did not ask for a name"
-    wait_until 20 at_rest || fail "the name entry did not come to rest"
-    xdotool type --delay 60 "$1"
-    wait_until 20 is_amber 360 484 || fail "the name $1 was not accepted"
+    type_name "$1" "New Player"
     click 412 484
     wait_until 20 at_rest || fail "the list did not come back after $1"
 }
@@ -67,7 +52,7 @@ wait_until 20 is_amber 410 418 || fail "Let's Bowl did not lead back to the titl
 wait_until 20 at_rest || fail "the title did not come to rest"
 greeting_after=$(grab -crop 520x40+252+312 +repage -resize '52x4!' -format '%#' info:)
 [ "$greeting_after" != "$greeting_before" ] || fail "the title does not greet the chosen player"
-close_game
+close_game_window 10 148
 listed=$(players)
 echo "$listed" | grep -qF '"current": "Cy"' || fail "Cy is not the current player: $listed"
 echo "$listed" | grep -qF '"name": "Ann"' || fail "Ann is gone: $listed"
@@ -79,7 +64,7 @@ start_game
 click 512 530
 wait_until 20 is_amber 252 496 || fail "the shop did not open with the joker for sale"
 wait_until 20 at_rest || fail "the shop did not come to rest"
-[ -n "${PINFALL_E2E_SHOTS:-}" ] && { park; sleep 0.3; snap; keep shop.png; }
+keeping_pictures && { park; sleep 0.3; snap_keep shop; }
 click 292 496
 wait_until 20 is_amber 458 442 || fail "the purchase was not confirmed"
 wait_until 20 at_rest || fail "the notice did not come to rest"
@@ -93,8 +78,8 @@ wait_until 20 at_rest || fail "the trophy room did not come to rest"
 # The second page holds the money trophies: 1200 coins have earned the first.
 click 812 580
 wait_until 20 at_rest || fail "the trophy room did not turn its page"
-[ -n "${PINFALL_E2E_SHOTS:-}" ] && { park; sleep 0.3; snap; keep trophies.png; }
-close_game
+keeping_pictures && { park; sleep 0.3; snap_keep trophies; }
+close_game_window 10 148
 listed=$(players)
 echo "$listed" | grep -qF '"player_joker_amount": 4' || fail "the joker was not kept: $listed"
 echo "$listed" | grep -qF '"player_money": 900' || fail "the price was not taken: $listed"

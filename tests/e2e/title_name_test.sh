@@ -10,12 +10,7 @@ game=$1
 wm_close=$2
 data_tool=$3
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "imagemagick is not installed"
-command -v setxkbmap >/dev/null || skip "setxkbmap is not installed"
-make_sandbox
-# The game's trace tells when no window is in its opening or closing effect (at_rest).
-trace="$sandbox/trace.log"
+set_up import setxkbmap
 keep_keyboard_layout
 
 name="Łukasz"
@@ -28,47 +23,31 @@ greeting() {
 }
 
 start_game() {
-    launch_game 20 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
-    [ -n "$wid" ] || fail "no window appeared within 20 s"
-    # The title has come in once the Play button rests at its place.
-    wait_until 40 is_amber 410 418 || fail "the title did not appear"
-    wait_until 20 is_teal 250 530 || fail "the menu did not come in"
-    wait_until 20 at_rest || fail "the menu did not come to rest"
-}
-close_game() {
-    close_game_window 10
-    [ "$status" = 148 ] || fail "expected exit status 148, got $status"
+    start_traced 20 "$game"
+    wait_for_title 40
 }
 
 cd "$sandbox/cwd"
 start_game
-snap welcome
-keep welcome.png
+snap_keep welcome
 welcome=$(greeting)
 setxkbmap -layout pl -variant csb || skip "the X server has no Kashubian layout"
 [ "$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')" = csb ] ||
     skip "the X server kept its keyboard layout"
 
 xdotool windowfocus "$wid"
-press_at 410 418
-wait_until 20 is_cream 290 330 || fail "Play did not ask for a name"
-wait_until 20 at_rest || fail "the name entry did not come to rest"
-xdotool type --delay 60 "$name"
-# OK turns amber once the name is accepted.
-wait_until 20 is_amber 360 484 || fail "the name was not accepted"
-snap named
-keep named.png
-press_at 412 484
+click 410 418
+type_name "$name" Play
+snap_keep named
+click 412 484
 wait_until 20 is_teal 300 330 || fail "the mode selection did not open"
-snap mode
-keep mode.png
-close_game
+snap_keep mode
+close_game_window 10 148
 "$data_tool" players print "$save" | grep -qF "\"current\": \"$name\"" ||
     fail "the players file does not hold $name as the current player"
 
 start_game
-snap greeted
+snap_keep greeted
 [ "$(greeting)" != "$welcome" ] || fail "the second start does not greet the player by name"
-keep greeted.png
-close_game
+close_game_window 10 148
 echo "PASS"

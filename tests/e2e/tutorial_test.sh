@@ -8,57 +8,48 @@ set -u
 game=$1
 wm_close=$2
 . "$(dirname "$0")/lib.sh"
-need_display
-command -v import >/dev/null || skip "ImageMagick's import is not installed"
-make_sandbox
-# The game's trace tells when no window is in its opening or closing effect.
-trace="$sandbox/trace.log"
+set_up import
 
-# click X Y [SECONDS]: once no window is in its opening or closing effect (by the trace), a
-# press there, then a pause for what it starts (a second by default).
-click() {
+# step_click X Y [SECONDS]: once no window is in its opening or closing effect (by the trace),
+# a click there, then a pause for what it starts (a second by default).
+step_click() {
     wait_until 20 windows_settled || fail "the windows did not settle before the click at $1,$2"
-    press_at "$1" "$2"
+    click "$1" "$2"
     sleep "${3:-1}"
 }
 start_game() {
     cd "$sandbox/cwd"
-    launch_game 20 "$trace" "$sandbox/stderr.log" env PINFALL_TRACE=1 "$game"
-    [ -n "$wid" ] || fail "no window appeared"
+    start_traced 20 "$game"
     # The title's Play button turns bright once the loading screen is gone.
     wait_until 30 bright_play || fail "the title did not appear"
 }
 bright_play() { [ "$(brightness 470 410 80 12)" -gt 120 ]; }
-stop_game() {
-    close_game_window 10
-}
 # Play with a new player: the name entry, then the mode screen.
 new_player() {
-    click 512 418 1
-    xdotool type --window "$wid" --delay 100 "$1"
-    sleep 0.3
-    click 410 480 1.5
+    step_click 512 418 0
+    type_name "$1" Play
+    step_click 410 480 1.5
 }
 # With the player saved: Play opens the mode screen at once.
-open_mode_screen() { click 512 418 1.5; }
+open_mode_screen() { step_click 512 418 1.5; }
 
 restart_shows_no_hint() {
-    stop_game
+    close_game_window 10
     start_game
     open_mode_screen
     sleep 1
     no_hint || fail "the mode screen shows the tutorial after a restart ($1)"
-    stop_game
+    close_game_window 10
 }
 
 # -- a new player led to the end --------------------------------------------------------------
 start_game
 new_player Ann
 wait_until 5 hint || fail "the mode screen shows no tutorial step"
-click 342 330 1.5 # Easy
+step_click 342 330 1.5 # Easy
 wait_until 5 hint || fail "the pack screen shows no tutorial step"
-click 227 270 2.5 # the first pack
-click 166 235 1   # frame 1
+step_click 227 270 2.5 # the first pack
+step_click 166 235 1   # frame 1
 wait_until 15 hint || fail "the first level shows no tutorial step"
 # Each step's cards, deck and buttons, in order, as the arrows show them. With the joker armed
 # the player asks to skip and then keeps learning: the answer's button lies over a card of the
@@ -66,15 +57,15 @@ wait_until 15 hint || fail "the first level shows no tutorial step"
 for spot in 340,300 312,470 420,300 712,470 404,665 232,470 523,668 56,700 ask 260,300 392,470 \
     262,700 512,588 472,470 552,470; do
     if [ "$spot" = ask ]; then
-        click 734 114 1.2 # Skip, on the level's hint panel
-        click 612 446 1.5 # Keep Learning
+        step_click 734 114 1.2 # Skip, on the level's hint panel
+        step_click 612 446 1.5 # Keep Learning
         hint || fail "keeping on learning ended the tutorial"
         continue
     fi
-    click "${spot%,*}" "${spot#*,}" 1.2
+    step_click "${spot%,*}" "${spot#*,}" 1.2
     hint || fail "the tutorial ended early, before the click at $spot"
 done
-click 404 665 1.5 # the last step: dealing on their own ends the tutorial
+step_click 404 665 1.5 # the last step: dealing on their own ends the tutorial
 wait_until 5 no_hint || fail "the tutorial did not end after its last step"
 restart_shows_no_hint "finished"
 
@@ -84,9 +75,9 @@ mkdir -p "$XDG_DATA_HOME"
 start_game
 new_player Bob
 wait_until 5 hint || fail "the second player's mode screen shows no tutorial step"
-click 734 92 1 # Skip
+step_click 734 92 1 # Skip
 hint && fail "the step stayed drawn under the skip question"
-click 412 446 1.5 # yes
+step_click 412 446 1.5 # yes
 no_hint || fail "the tutorial was not skipped"
 restart_shows_no_hint "skipped"
 echo "PASS"

@@ -1,11 +1,11 @@
 // tamsel-demo: the engine's showcase. Its main, init, frame, input, shutdown and quit
 // callbacks; it reads the game's data folders through the same routine as the game.
 #include "engine/core/any.h"
-#include "engine/graphics/render.h"
 #include "engine/resources/data_folders.h"
 #include "engine/resources/repository.h"
 #include "engine/service/game_service.h"
 #include "engine/service/input.h"
+#include "tools/common/program_window.h"
 #include "tools/demo/demo_app.h"
 #include "tools/demo/showcase_window.h"
 
@@ -61,9 +61,6 @@ void loadSounds(DemoApp& demo) {
 }
 
 int32_t onInit(int32_t) {
-    TC_GAME* service = TC_GAME::fGetGame();
-    service->updateCap = 60;
-    service->renderCap = 60;
     if (g_repository == nullptr) {
         return -1;
     }
@@ -96,9 +93,6 @@ int32_t onUpdate(int32_t) {
 }
 
 int32_t onRender(int32_t) {
-    if (g_render != nullptr) {
-        g_render->clearColor = 0xFF101820u;
-    }
     if (DemoApp* demo = current()) {
         demo->windows->render();
         demo->sparkles.render();
@@ -157,10 +151,9 @@ int32_t onShutdown(int32_t) {
 }
 
 int32_t demoMain(int32_t) {
-    TC_GAME* service = TC_GAME::fGetGame();
-    setProgramSteps({onInit, onUpdate, onRender, onKeyDown, onKeyUp, onMouseMove, onShutdown});
-    service->init("Tamsel Showcase");
-    service->run();
+    tools::runProgramWindow(
+        "Tamsel Showcase", tools::kProgramBackdrop,
+        {onInit, onUpdate, onRender, onKeyDown, onKeyUp, onMouseMove, onShutdown});
     return 100500;
 }
 

@@ -1,8 +1,8 @@
 // pinfall-screens: the game's menu windows without the game. PINFALL_SCREENS names the
 // windows to show, separated by commas (default: the title screens); clicks go to them as in
 // the game, with a sample player, and the level commands they send are printed.
-#include "engine/graphics/render.h"
 #include "engine/service/game_service.h"
+#include "tools/common/program_window.h"
 #include "tools/screens/preview.h"
 
 #include <cstdio>
@@ -20,9 +20,6 @@ std::unique_ptr<game::gScreensPreview>& preview() {
 }
 
 int32_t onInit(int32_t) {
-    TC_GAME* service = TC_GAME::fGetGame();
-    service->updateCap = 60;
-    service->renderCap = 60;
     preview() = std::make_unique<game::gScreensPreview>();
     std::string error;
     if (!preview()->load(error)) {
@@ -44,9 +41,6 @@ int32_t onUpdate(int32_t) {
 }
 
 int32_t onRender(int32_t) {
-    if (g_render != nullptr) {
-        g_render->clearColor = 0xFF101820u;
-    }
     if (preview()) {
         preview()->render();
     }
@@ -80,10 +74,9 @@ int32_t onShutdown(int32_t) {
 }
 
 int32_t previewMain(int32_t) {
-    TC_GAME* service = TC_GAME::fGetGame();
-    setProgramSteps({onInit, onUpdate, onRender, onKeyDown, onKeyUp, onMouseMove, onShutdown});
-    service->init("Pinfall Screens");
-    service->run();
+    tools::runProgramWindow(
+        "Pinfall Screens", tools::kProgramBackdrop,
+        {onInit, onUpdate, onRender, onKeyDown, onKeyUp, onMouseMove, onShutdown});
     return 100500;
 }
 
