@@ -4,6 +4,7 @@
 # program), wm_close (the close-request sender) and, where it keeps one, trace; the helpers
 # keep game_pid, wid, status and shot.
 
+# ---- Setting up.
 # skip WHY: the script cannot run here; ctest counts exit code 77 as skipped.
 skip() {
     echo "SKIPPED: $*"
@@ -47,6 +48,21 @@ make_sandbox() {
     trap 'if [ "${game_pid:-0}" -gt 0 ]; then kill "$game_pid" 2>/dev/null; fi; rm -rf "$sandbox"' EXIT
 }
 
+# keep_keyboard_layout: remembers the X keyboard layout now in use and puts it back when the
+# script ends (tests that type letters beyond ASCII switch the layout; Xvfb keeps it for the
+# next test while it has clients). restore_layout puts it back at once.
+keep_keyboard_layout() {
+    saved_layout=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
+    saved_variant=$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')
+    local previous_exit
+    previous_exit=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
+    trap "restore_layout; $previous_exit" EXIT
+}
+restore_layout() {
+    setxkbmap -layout "${saved_layout:-us}" -variant "${saved_variant:-}" 2>/dev/null
+}
+
+# ---- Waiting, starting and ending the program.
 # wait_for_window PID SECONDS: prints the id of the program's visible window.
 wait_for_window() {
     local pid=$1 seconds=$2 wid=""
@@ -75,20 +91,6 @@ wait_until() {
         sleep 0.1
     done
     "$@"
-}
-
-# keep_keyboard_layout: remembers the X keyboard layout now in use and puts it back when the
-# script ends (tests that type letters beyond ASCII switch the layout; Xvfb keeps it for the
-# next test while it has clients). restore_layout puts it back at once.
-keep_keyboard_layout() {
-    saved_layout=$(setxkbmap -query | awk '$1 == "layout:" { print $2 }')
-    saved_variant=$(setxkbmap -query | awk '$1 == "variant:" { print $2 }')
-    local previous_exit
-    previous_exit=$(trap -p EXIT | sed -e "s/^trap -- '//" -e "s/' EXIT\$//")
-    trap "restore_layout; $previous_exit" EXIT
-}
-restore_layout() {
-    setxkbmap -layout "${saved_layout:-us}" -variant "${saved_variant:-}" 2>/dev/null
 }
 
 # game_gone: the program ($game_pid) no longer runs.
@@ -166,6 +168,7 @@ start_traced() {
         fail "no window appeared within $seconds s"
 }
 
+# ---- Input.
 # click X Y: the pointer goes there and the left button is pressed and let go as a hand does,
 # with a moment between: on a loaded machine a move, a press and a release sent in one breath
 # can reach the game before the button under the pointer has seen the pointer arrive. A script
