@@ -16,7 +16,9 @@
 #include "engine/service/input.h"
 #include "engine/service/loader.h"
 #include "engine/service/timer.h"
+#include "game/app/command_line.h"
 #include "game/app/data_files.h"
+#include "game/app/display_settings.h"
 #include "game/progression/language.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/player_list.h"
@@ -24,6 +26,7 @@
 #include "game/progression/save_files.h"
 #include "game/app/trace.h"
 #include "game/progression/trophies.h"
+#include "game/gameplay/board.h"
 #include "game/gameplay/clock.h"
 #include "game/gameplay/context.h"
 #include "game/gameplay/game_settings.h"
@@ -351,6 +354,9 @@ bool gGame::fullscreenSetting() const {
 }
 
 void gGame::setFullscreenSetting(bool value) {
+    if (value != settingBool("fullscreen")) {
+        keptFullscreen_.reset(); // the player's own choice is what is saved from now on
+    }
     setSettingBool("fullscreen", value);
 }
 
@@ -439,8 +445,10 @@ bool gGame::gameInit(const std::string& settingsFileName) {
             std::cerr << "pinfall: " << read.error << "\n";
         }
     }
+    const gCommandLine& asked = startArguments();
     gLanguageChoice language =
-        chooseLanguage(stringOf(settings_, "lang"), gLocaleEnvironment::fromProcess());
+        chooseLanguage(asked.language.empty() ? stringOf(settings_, "lang") : asked.language,
+                       gLocaleEnvironment::fromProcess());
     if (!language.warning.empty()) {
         std::cerr << "pinfall: " << language.warning << "\n";
     }
@@ -476,6 +484,16 @@ bool gGame::gameInit(const std::string& settingsFileName) {
         if (map != nullptr && map->count("fullscreen") != 0) {
             setSettingBool("fullscreen", boolOf(saved, "fullscreen"));
         }
+        if (TAM::g_appWindow != nullptr) {
+            restoreWindowPlace(saved, *TAM::g_appWindow);
+        }
+    }
+    if (asked.fullscreen) {
+        keptFullscreen_ = settingBool("fullscreen");
+        setSettingBool("fullscreen", *asked.fullscreen);
+    }
+    if (TAM::g_appWindow != nullptr && repository != nullptr) {
+        TAM::g_appWindow->loadIcon(repository->fileSystem().resourcesFolder() + kWindowIconFile);
     }
     applyDisplayMode();
 
@@ -757,7 +775,7 @@ void gGame::showTitle() {
 void gGame::enterRunningState() {
     setCurrentPlayer(playerList()->current());
     if (TAM::g_appWindow != nullptr) {
-        TAM::g_appWindow->setTitle(TAM::utf16ToUtf8(localText("windowtitle")));
+        TAM::g_appWindow->setTitle(kWindowTitle);
     }
     setApplicationState(1);
 }
@@ -832,6 +850,21 @@ void gGame::onMusicVolume() {
 
 void gGame::onFullscreen() {
     applyDisplayMode();
+}
+
+void gGame::toggleFullscreen() {
+    setFullscreenSetting(!settingBool("fullscreen"));
+    applyDisplayMode();
+    saveSettings();
+    // An open options window shows the new mode in its box.
+    windows().refresh("options");
+}
+
+void gGame::windowMinimized() {
+    if (gameplay_ && gameplay_->board().active && gameplay_->pauseCount == 0 &&
+        !modalWindowShown()) {
+        levelCommand("level_pause_windows");
+    }
 }
 
 void gGame::onGameCursor() {
@@ -1134,8 +1167,15 @@ bool gGame::saveSettingsChecked() {
     if (saveFolder_.empty()) {
         return false;
     }
+    TAM::gAny written = settings_;
+    if (keptFullscreen_ && written.is<TAM::gAnyMap>()) {
+        (*written.as<TAM::gAnyMap>())["fullscreen"] = TAM::gAny(*keptFullscreen_);
+    }
+    if (TAM::g_appWindow != nullptr) {
+        storeWindowPlace(*TAM::g_appWindow, written);
+    }
     std::string error;
-    if (!game::saveSettings(settings_, saveFolder_, error)) {
+    if (!game::saveSettings(written, saveFolder_, error)) {
         std::cerr << "pinfall: " << error << "\n";
         return false;
     }

@@ -207,12 +207,18 @@ TEST_F(OptionsTest, SelectOutsideTheChoicesKeepsThePreviousOne) {
     EXPECT_EQ(ticks(backs), (std::vector<bool>{false, false, false, false}));
 }
 
-TEST_F(OptionsTest, CursorAndFullScreenBoxesStoreAndAnnounce) {
+TEST_F(OptionsTest, TheCursorBoxActsAtOnceTheFullScreenBoxOnOk) {
     open();
     clickBox(-200);
     EXPECT_FALSE(ann->gameCursor());
     EXPECT_EQ(count(5), 1);
+    // A display mode the desktop handles badly must not move OK and Cancel away while the
+    // player chooses: the box waits for OK.
     clickBox(200);
+    EXPECT_FALSE(optionsHost.fullscreen);
+    EXPECT_EQ(count(4), 0);
+    clickButton(-250);
+    settle();
     EXPECT_TRUE(optionsHost.fullscreen);
     EXPECT_EQ(count(4), 1);
 }
@@ -282,10 +288,10 @@ TEST_F(OptionsTest, FullScreenIsHiddenOnASmallDesktop) {
         EXPECT_EQ(box(7)->enabled, c.offered);
         EXPECT_EQ(options->gui().find(11)->visible, c.offered);
         clickBox(200);
-        EXPECT_EQ(optionsHost.fullscreen, c.offered);
-        optionsHost.fullscreen = false;
         clickButton(-250);
         settle();
+        EXPECT_EQ(optionsHost.fullscreen, c.offered);
+        optionsHost.fullscreen = false;
     }
 }
 
