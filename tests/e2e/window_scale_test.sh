@@ -4,6 +4,7 @@
 # 1024 x 768 picture scaled to fit, centred, with borders beside it, and clicks at the scaled
 # places of two matching cards take the pair, a click at the scaled deck deals; in the game F11
 # switches to full screen and back, and the window's size is saved for the next start.
+# Without a window manager, a full-screen request the display ignores leaves a usable window.
 #   window_scale_test.sh PINFALL PINFALL_LEVEL LEVEL_FILE WM_CLOSE
 set -u
 if [ -z "${PINFALL_SCALE_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
@@ -20,13 +21,6 @@ command -v import >/dev/null || skip "ImageMagick's import is not installed"
 command -v openbox >/dev/null || skip "openbox is not installed"
 make_sandbox
 
-# A window manager, as on a desktop: bare Xvfb neither resizes a full-screen window nor tells
-# the window its new size.
-openbox --sm-disable >"$sandbox/openbox.log" 2>&1 &
-wm_pid=$!
-trap 'kill "$wm_pid" 2>/dev/null; if [ "${game_pid:-0}" -gt 0 ]; then kill "$game_pid" 2>/dev/null; fi; rm -rf "$sandbox"' EXIT
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
-wait_until 10 wm_running || skip "openbox did not start"
 
 # Where a point of the 1024 x 768 picture lands in the window now (colour_at uses it too).
 geometry() {
@@ -64,10 +58,37 @@ click_picture() {
     press_at "$wx" "$wy"
 }
 
-say "the game at 1600 x 1000 and 800 x 700"
+opened() { grep -c ' opening$' "$trace"; }
+
+say "without a window manager: full screen asked for, not given"
+# Bare X leaves the window as it was: the picture and the pointer follow the window it really
+# has, and a click at the scaled Options button opens a window.
 trace="$sandbox/game.log"
 folder="$XDG_DATA_HOME/PinfallGames/PinfallSolitaire"
 cd "$sandbox/cwd"
+launch_game 30 "$trace" "$sandbox/game_stderr.log" env PINFALL_TRACE=1 "$game" --fullscreen ||
+    fail "the game showed no window within 30 s"
+wait_until 30 grep -q '^window title shown' "$trace" || fail "the title did not show"
+sleep 1
+geometry
+say "the window is $win_w x $win_h"
+wait_until 10 play_shown || fail "the $win_w x $win_h window does not show Play where the scaled title has it"
+before=$(opened)
+click_picture 322 530
+wait_until 10 eval '[ "$(opened)" -gt "$before" ]' || fail "a click at the scaled Options button opened nothing"
+close_game_window 10
+[ "$status" = 148 ] || fail "the game ended with $status, not 148"
+grep -q "<true" "$folder/game.plist" 2>/dev/null && fail "--fullscreen for one start was saved"
+
+# A window manager, as on a desktop: bare Xvfb neither resizes a full-screen window nor tells
+# the window its new size.
+openbox --sm-disable >"$sandbox/openbox.log" 2>&1 &
+wm_pid=$!
+trap 'kill "$wm_pid" 2>/dev/null; if [ "${game_pid:-0}" -gt 0 ]; then kill "$game_pid" 2>/dev/null; fi; rm -rf "$sandbox"' EXIT
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+wait_until 10 wm_running || skip "openbox did not start"
+
+say "the game at 1600 x 1000 and 800 x 700"
 launch_game 30 "$trace" "$sandbox/game_stderr.log" env PINFALL_TRACE=1 "$game" ||
     fail "the game showed no window within 30 s"
 wait_until 30 grep -q '^window title shown' "$trace" || fail "the title did not show"

@@ -1,6 +1,7 @@
 #include "engine/platform/gl/gl_device.h"
 
 #include "engine/platform/picture_fit.h"
+#include "engine/platform/sdl/window_size.h"
 
 #include "engine/platform/platform.h"
 
@@ -163,7 +164,7 @@ int GlDevice::init() {
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
     }
-    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    storeDrawableSize();
     settings_.backBufferWidth = drawableWidth_;
     settings_.backBufferHeight = drawableHeight_;
     SDL_GL_SetSwapInterval(settings_.verticalSync ? 1 : 0);
@@ -255,8 +256,14 @@ int GlDevice::reset(const PresentSettings& settings) {
     return 1;
 }
 
+void GlDevice::storeDrawableSize() {
+    Size size = realDrawableSize(window_);
+    drawableWidth_ = size.width;
+    drawableHeight_ = size.height;
+}
+
 void GlDevice::applyViewport() {
-    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    storeDrawableSize();
     // The back buffer's picture is scaled into the largest centred rectangle of the drawable
     // that keeps its aspect; the clear colour fills the rest. The window's pointer mapping
     // uses the same fit.
@@ -294,10 +301,8 @@ int GlDevice::beginScene() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // The window may have reached its full-screen size only after the last reset. (The
     // driver's own buffers follow a new window size from the next present on.)
-    int w = 0;
-    int h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w != drawableWidth_ || h != drawableHeight_) {
+    Size now = realDrawableSize(window_);
+    if (now.width != drawableWidth_ || now.height != drawableHeight_) {
         applyViewport();
     }
     return 1;

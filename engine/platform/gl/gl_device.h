@@ -74,6 +74,7 @@ private:
     int programIndex() const;
     bool buildProgram(int index);
     bool useProgram(int index);
+    void storeDrawableSize();
     void applyViewport();
     void updateClipMatrix();
     void clearDepth();

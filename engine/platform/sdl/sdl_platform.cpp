@@ -2,6 +2,7 @@
 
 #include "engine/platform/folders.h"
 #include "engine/platform/gl/gl_device.h"
+#include "engine/platform/sdl/window_size.h"
 
 #include <SDL.h>
 #include <spawn.h>
@@ -105,21 +106,9 @@ public:
 
     void cursorPosition(int& x, int& y) override { SDL_GetMouseState(&x, &y); }
 
-    Size drawableSize() override {
-        Size size;
-        if (window_ != nullptr) {
-            SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
-        }
-        return size;
-    }
+    Size drawableSize() override { return realDrawableSize(window_); }
 
-    Size windowSize() override {
-        Size size;
-        if (window_ != nullptr) {
-            SDL_GetWindowSize(window_, &size.width, &size.height);
-        }
-        return size;
-    }
+    Size windowSize() override { return realWindowSize(window_); }
 
     void setIcon(int width, int height, const uint32_t* pixels) override {
         if (window_ == nullptr || pixels == nullptr || width <= 0 || height <= 0) {
