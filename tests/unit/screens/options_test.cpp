@@ -274,6 +274,19 @@ TEST_F(OptionsTest, OkKeepsTheChangesAndSaves) {
     EXPECT_EQ(ann->counter(game::kPlayerBackId), 1);
 }
 
+TEST_F(OptionsTest, TheBoxFollowsTheDisplayKeysWhileOpen) {
+    open();
+    EXPECT_FALSE(box(7)->isChecked());
+    // F11 while the options are open: the mode changed and was saved outside the window.
+    optionsHost.fullscreen = true;
+    windows->refresh("options");
+    EXPECT_TRUE(box(7)->isChecked());
+    // Cancel goes back to the mode as it is now, not to the one before F11.
+    clickButton(0);
+    settle();
+    EXPECT_TRUE(optionsHost.fullscreen);
+}
+
 TEST_F(OptionsTest, FullScreenIsHiddenOnASmallDesktop) {
     struct Case {
         int32_t w, h;
