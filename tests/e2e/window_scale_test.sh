@@ -3,7 +3,8 @@
 # 1920 x 1080 display: resized to 1600 x 1000 and to 800 x 700, the window shows the whole
 # 1024 x 768 picture scaled to fit, centred, with borders beside it, and clicks at the scaled
 # places of two matching cards take the pair, a click at the scaled deck deals; in the game F11
-# switches to full screen and back, and the window's size is saved for the next start.
+# and Alt+Enter switch to full screen and back, and the window's size is saved for the next
+# start.
 # Without a window manager, a full-screen request the display ignores leaves a usable window.
 #   window_scale_test.sh PINFALL PINFALL_LEVEL LEVEL_FILE WM_CLOSE
 set -u
@@ -111,7 +112,7 @@ for point in "400 20" "10 45" "400 660" "790 695"; do
     dark $point || fail "no border at $point of the 800 x 700 window"
 done
 
-say "F11 to full screen and back"
+say "F11 and Alt+Enter to full screen and back"
 resize_to 1200 900
 xdotool key --window "$wid" F11
 wait_until 10 sized 1920 1080 || fail "F11 did not make the window full screen ($win_w x $win_h)"
@@ -120,6 +121,12 @@ sleep 1
 wait_until 10 play_shown || fail "full screen does not show Play where the scaled title has it"
 xdotool key --window "$wid" F11
 wait_until 10 sized 1200 900 || fail "F11 did not bring the 1200 x 900 window back ($win_w x $win_h)"
+sleep 1
+xdotool key --window "$wid" alt+Return
+wait_until 10 sized 1920 1080 || fail "Alt+Enter did not make the window full screen ($win_w x $win_h)"
+sleep 1
+xdotool key --window "$wid" alt+Return
+wait_until 10 sized 1200 900 || fail "Alt+Enter did not bring the window back ($win_w x $win_h)"
 close_game_window 10
 [ "$status" = 148 ] || fail "the game ended with $status, not 148"
 grep -q "<true" "$folder/game.plist" && fail "the window mode was saved as full screen"
