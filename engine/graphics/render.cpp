@@ -147,14 +147,10 @@ void TC_RENDER::setVerticalSync(bool on) {
 }
 
 int32_t TC_RENDER::resetDevice() {
+    // The back buffer is the picture in every mode: the device scales it into whatever the
+    // window really measures (full screen or not), with its aspect kept and borders beside it.
     backBufferWidth = width;
     backBufferHeight = height;
-    if (fullScreen && stretch) {
-        // The display mode stays; the picture is scaled onto the whole desktop.
-        platform::Size desktop = platform::current().desktopSize();
-        backBufferWidth = desktop.width;
-        backBufferHeight = desktop.height;
-    }
     platform::PresentSettings settings;
     settings.backBufferWidth = backBufferWidth;
     settings.backBufferHeight = backBufferHeight;
@@ -195,20 +191,6 @@ void TC_RENDER::buildCameras() {
     projection_ = perspectiveFovLH(kPi / 4.0, (w + 1.0) / (h + 1.0), nearPlane_, zf);
 
     platform::PixelRect scissor;
-    if (fullScreen && stretch && width > 0 && height > 0) {
-        // Letterbox: the picture keeps its aspect; the rest of the screen shows the clear colour.
-        double sx = backBufferWidth / w;
-        double sy = backBufferHeight / h;
-        if (sx > sy) {
-            projection_.m[0] *= static_cast<float>(sy / sx);
-            int shown = static_cast<int>(std::lround(w * sy));
-            scissor = {(backBufferWidth - shown) / 2, 0, shown, backBufferHeight};
-        } else if (sy > sx) {
-            projection_.m[5] *= static_cast<float>(sx / sy);
-            int shown = static_cast<int>(std::lround(h * sx));
-            scissor = {0, (backBufferHeight - shown) / 2, backBufferWidth, shown};
-        }
-    }
     device_->setTransform(platform::TransformKind::World, cameras_[0]);
     deviceCamera_ = 0;
     device_->setTransform(platform::TransformKind::View, view_);

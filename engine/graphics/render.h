@@ -52,8 +52,8 @@ public:
     // The same over a device made by the caller (tests, benchmarks).
     int32_t init(std::unique_ptr<platform::IGraphicsDevice> device, float nearPlane,
                  float farPlane);
-    // Picture size and full-screen mode; with stretch the back buffer is the desktop and the
-    // picture is letterboxed. Nothing happens when nothing changed.
+    // Picture size and full-screen mode. The back buffer is the picture in every mode; the
+    // device fits it into the window. Nothing happens when nothing changed.
     void setMode(int32_t width, int32_t height, bool fullScreen, bool stretch);
     // 1 when drawing may start; 0 when the device refused; -1 device lost; -110 the device was
     // reset (nothing is drawn in that frame).

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's view of the operating system. Everything above engine/platform talks to the
 // machine only through these interfaces, so tests and tools can swap in the headless platform.
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,11 +23,16 @@ struct WindowEvent {
         None,
         KeyDown,   // code: virtual-key code (mouse buttons use 1, 2, 4)
         KeyUp,     // code: virtual-key code
-        MouseMove, // x, y: position in desktop pixels (client pixels when windowed)
+        MouseMove, // x, y: position in the window's coordinates (points, see windowSize)
         Text,      // text: UTF-16 units typed
         CloseRequest,
         FocusGained,
         FocusLost,
+        // The player gave a window (neither full screen nor maximised) a new place: x, y its
+        // client size for Resized, its client area's top-left corner for Moved.
+        Resized,
+        Moved,
+        Minimized,
     };
     Type type = Type::None;
     int code = 0;
@@ -50,9 +56,14 @@ struct Rect {
 class IWindow {
 public:
     virtual ~IWindow() = default;
-    // Creates the window with the given client size; false when the system refuses.
+    // A position for placeWindowed: centred on the desktop.
+    static constexpr int kCentred = INT_MIN;
+
+    // Creates the resizable window with the given client size (it never gets smaller than
+    // 640 x 480); false when the system refuses.
     virtual bool create(const std::string& titleUtf8, int width, int height) = 0;
-    // Windowed: a client area of width x height centred at (x, y). Full screen: the desktop.
+    // Windowed: a client area of width x height with its top-left corner at (x, y), or centred
+    // where a coordinate is kCentred. Full screen: the desktop.
     virtual void placeWindowed(int x, int y, int width, int height) = 0;
     virtual void placeFullScreen() = 0;
     virtual void setTitle(const std::string& titleUtf8) = 0;
@@ -65,6 +76,11 @@ public:
     virtual void cursorPosition(int& x, int& y) = 0;
     // Size of the drawable area in device pixels.
     virtual Size drawableSize() = 0;
+    // Size of the client area in the coordinates of the pointer's events: points, which a
+    // HiDPI screen draws with more than one pixel each.
+    virtual Size windowSize() { return drawableSize(); }
+    // The window's icon: 0xAARRGGBB words, rows from the top.
+    virtual void setIcon(int /*width*/, int /*height*/, const uint32_t* /*pixels*/) {}
     virtual void* nativeHandle() = 0;
 };
 

@@ -1,10 +1,22 @@
 #include "engine/service/app_window.h"
 
+#include "engine/platform/picture_fit.h"
+#include "engine/platform/png_image.h"
 #include "engine/service/delegate.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace TAM {
 
 TC_APP_WINDOW* g_appWindow = nullptr;
+
+namespace {
+constexpr int32_t kMinimumWidth = 640;
+constexpr int32_t kMinimumHeight = 480;
+} // namespace
 
 TC_APP_WINDOW::TC_APP_WINDOW() : desktop_(platform::current().desktopSize()) {}
 
@@ -28,34 +40,17 @@ void TC_APP_WINDOW::setMode(int32_t w, int32_t h, bool full, bool stretched) {
     if (window_ == nullptr) {
         return;
     }
-    if (!fullScreen) {
-        // The desktop draws the frame around the client area; the client area is centred.
-        int32_t x = desktop_.width / 2 - width / 2;
-        int32_t y = desktop_.height / 2 - height / 2;
-        window_->placeWindowed(x, y, width, height);
-        window_->clipCursor({});
-        scale = 1.0f;
-        offsetX = 0.0f;
-        offsetY = 0.0f;
+    // The pointer stays free: a full-screen request the desktop does not honour leaves a window
+    // whose borders the pointer must be able to leave.
+    window_->clipCursor({});
+    if (fullScreen) {
+        window_->placeFullScreen();
         return;
     }
-    window_->placeFullScreen();
-    if (width == desktop_.width && height == desktop_.height) {
-        scale = 1.0f;
-        offsetX = 0.0f;
-        offsetY = 0.0f;
-        window_->clipCursor({});
-        return;
-    }
-    float dw = static_cast<float>(desktop_.width);
-    float dh = static_cast<float>(desktop_.height);
-    float sx = dw / static_cast<float>(width);
-    float sy = dh / static_cast<float>(height);
-    scale = sx < sy ? sx : sy;
-    offsetX = (dw - static_cast<float>(width) * scale) / 2.0f;
-    offsetY = (dh - static_cast<float>(height) * scale) / 2.0f;
-    window_->clipCursor({static_cast<int>(offsetX), static_cast<int>(offsetY),
-                         static_cast<int>(dw - offsetX), static_cast<int>(dh - offsetY)});
+    int32_t w0 = windowedWidth > 0 ? windowedWidth : width;
+    int32_t h0 = windowedHeight > 0 ? windowedHeight : height;
+    window_->placeWindowed(windowedX, windowedY, std::max(w0, kMinimumWidth),
+                           std::max(h0, kMinimumHeight));
 }
 
 void TC_APP_WINDOW::setTitle(const std::string& titleUtf8) {
@@ -84,11 +79,25 @@ void TC_APP_WINDOW::showSystemCursor(bool visible) {
 }
 
 TS_POINT TC_APP_WINDOW::clientToPicture(TS_POINT client) const {
-    if (fullScreen && stretch) {
-        return {static_cast<int32_t>((static_cast<float>(client.x) - offsetX) / scale),
-                static_cast<int32_t>((static_cast<float>(client.y) - offsetY) / scale)};
+    if (window_ == nullptr) {
+        return client;
     }
-    return client;
+    platform::PicturePoint p = platform::windowToPicture(client.x, client.y, window_->windowSize(),
+                                                         window_->drawableSize(), {width, height});
+    return {p.x, p.y};
+}
+
+bool TC_APP_WINDOW::loadIcon(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    platform::Image image;
+    if (window_ == nullptr || bytes.empty() ||
+        !platform::decodePng(bytes.data(), bytes.size(), image)) {
+        return false;
+    }
+    window_->setIcon(image.width, image.height, image.pixels.data());
+    return true;
 }
 
 void TC_APP_WINDOW::pumpMessages(TC_INPUT& input) {
@@ -121,6 +130,21 @@ void TC_APP_WINDOW::pumpMessages(TC_INPUT& input) {
             break;
         case Type::FocusLost:
             serviceCallbacks().onFocusLost.invoke(0);
+            break;
+        case Type::Resized:
+            if (!fullScreen) {
+                windowedWidth = event.x;
+                windowedHeight = event.y;
+            }
+            break;
+        case Type::Moved:
+            if (!fullScreen) {
+                windowedX = event.x;
+                windowedY = event.y;
+            }
+            break;
+        case Type::Minimized:
+            serviceCallbacks().onMinimized.invoke(0);
             break;
         case Type::None:
             break;

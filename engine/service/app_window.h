@@ -1,6 +1,6 @@
 #pragma once
 // TC_APP_WINDOW: the program's one desktop window, its windowed and full-screen placement, the
-// picture scaling in full screen, message boxes and shell "open".
+// pointer's way back from the scaled picture, message boxes and shell "open".
 #include "engine/platform/platform.h"
 #include "engine/service/input.h"
 
@@ -25,8 +25,12 @@ public:
     bool openWithShell(const std::string& path);
     void sleep(uint32_t ms);
     void showSystemCursor(bool visible);
+    // A pointer position in the window's coordinates to picture pixels: the picture is shown
+    // at the largest size that fits the window's real drawable, centred.
     TS_POINT clientToPicture(TS_POINT client) const;
     platform::Size desktopSize() const { return desktop_; }
+    // Reads a PNG file as the window's icon; false when it cannot be read.
+    bool loadIcon(const std::string& path);
 
     // Delivers the pending window events to the input state and the service callbacks.
     void pumpMessages(TC_INPUT& input);
@@ -35,10 +39,14 @@ public:
     int32_t height = 768;
     bool fullScreen = false;
     bool stretch = false;
-    float scale = 1.0f;
-    float offsetX = 0.0f;
-    float offsetY = 0.0f;
     bool systemCursorVisible = true;
+    // The plain window's place: restored when full screen ends, followed as the player moves
+    // and resizes it (a position of kCentred centres it on the desktop, a size of 0 is the
+    // picture's own).
+    int32_t windowedX = platform::IWindow::kCentred;
+    int32_t windowedY = platform::IWindow::kCentred;
+    int32_t windowedWidth = 0;
+    int32_t windowedHeight = 0;
 
 private:
     std::unique_ptr<platform::IWindow> window_;

@@ -79,6 +79,8 @@ struct ServiceCallbacks {
     gDelegateSlot onQuitRequest;
     gDelegateSlot onFocusGained;
     gDelegateSlot onFocusLost;
+    // The window went down to the task bar.
+    gDelegateSlot onMinimized;
     gDelegateSlot onKeyDown;
     gDelegateSlot onKeyUp;
     gDelegateSlot onMouseMove;

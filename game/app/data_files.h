@@ -9,5 +9,8 @@ inline constexpr const char* kFontsFile = "data/share/font fonts.xml";
 inline constexpr const char* kStringsFile = "strings.xml";
 inline constexpr const char* kSoundFile = "data/share/main/other sound.xml";
 inline constexpr const char* kShopFile = "data/share/main/other shop_items.xml";
+// Below the Resources folder: the game's icon at the size window managers show best (the same
+// baked set is installed for the desktop's menus).
+inline constexpr const char* kWindowIconFile = "icons/64.png";
 
 } // namespace game

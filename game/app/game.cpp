@@ -318,6 +318,9 @@ bool gGame::fullscreenSetting() const {
 }
 
 void gGame::setFullscreenSetting(bool value) {
+    if (value != settingBool("fullscreen")) {
+        keptFullscreen_.reset(); // the player's own choice is what is saved from now on
+    }
     setSettingBool("fullscreen", value);
 }
 

@@ -18,6 +18,7 @@
 #include <pugixml.hpp>
 
 #include <atomic>
+#include <optional>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -238,6 +239,10 @@ public:
     bool saveSettingsChecked();
     // Applies "fullscreen" and the desktop size to the window.
     void applyDisplayMode();
+    // F11 and Alt+Enter: the other display mode, at once, saved as the options' box saves it.
+    void toggleFullscreen();
+    // The window went down to the task bar: a level in play pauses, as its pause button does.
+    void windowMinimized();
     // Clears the service's running flag: the program ends after this frame.
     void quit() override;
 
@@ -347,6 +352,8 @@ private:
     std::string language_;
     std::vector<std::string> languageFolders_;
     gScreenBars bars_;
+    // The saved display mode while --fullscreen or --windowed overrides it for this start.
+    std::optional<bool> keptFullscreen_;
     gPlayer_Solitaire* observed_ = nullptr;
     // The end-to-end tests' trace (trace.h); only with PINFALL_TRACE=1.
     std::unique_ptr<gTrace> trace_;

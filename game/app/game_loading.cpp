@@ -9,6 +9,7 @@
 #include "engine/resources/string_table.h"
 #include "engine/service/app_window.h"
 #include "engine/service/loader.h"
+#include "game/app/command_line.h"
 #include "game/app/data_files.h"
 #include "game/gameplay/game_settings.h"
 #include "game/gameplay/gameplay.h"
@@ -211,7 +212,7 @@ void gGame::showTitle() {
 void gGame::enterRunningState() {
     setCurrentPlayer(playerList()->current());
     if (TAM::g_appWindow != nullptr) {
-        TAM::g_appWindow->setTitle(TAM::utf16ToUtf8(localText("windowtitle")));
+        TAM::g_appWindow->setTitle(kWindowTitle);
     }
     setApplicationState(1);
 }

@@ -134,6 +134,14 @@ void gGame::onFullscreen() {
     applyDisplayMode();
 }
 
+void gGame::toggleFullscreen() {
+    setFullscreenSetting(!settingBool("fullscreen"));
+    applyDisplayMode();
+    saveSettings();
+    // An open options window shows the new mode in its box.
+    windows().refresh("options");
+}
+
 void gGame::onGameCursor() {
     bool systemCursor = g_currentPlayer != nullptr && !g_currentPlayer->gameCursor();
     if (TAM::g_appWindow != nullptr) {

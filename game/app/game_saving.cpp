@@ -4,7 +4,9 @@
 #include "game/app/game_internal.h"
 
 #include "engine/audio/sound_manager.h"
+#include "engine/service/app_window.h"
 #include "engine/service/game_service.h"
+#include "game/app/display_settings.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/hud/hud.h"
 #include "game/progression/player_list.h"
@@ -51,8 +53,15 @@ bool gGame::saveSettingsChecked() {
     if (saveFolder_.empty()) {
         return false;
     }
+    TAM::gAny written = settings_;
+    if (keptFullscreen_ && written.is<TAM::gAnyMap>()) {
+        (*written.as<TAM::gAnyMap>())["fullscreen"] = TAM::gAny(*keptFullscreen_);
+    }
+    if (TAM::g_appWindow != nullptr) {
+        storeWindowPlace(*TAM::g_appWindow, written);
+    }
     std::string error;
-    if (!game::saveSettings(settings_, saveFolder_, error)) {
+    if (!game::saveSettings(written, saveFolder_, error)) {
         std::cerr << "pinfall: " << error << "\n";
         return false;
     }

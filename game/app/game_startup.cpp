@@ -10,7 +10,11 @@
 #include "engine/resources/repository.h"
 #include "engine/service/app_window.h"
 #include "engine/service/game_service.h"
+#include "game/app/command_line.h"
+#include "game/app/data_files.h"
+#include "game/app/display_settings.h"
 #include "game/app/trace.h"
+#include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
 #include "game/progression/language.h"
 #include "game/progression/save_files.h"
@@ -34,8 +38,10 @@ bool gGame::gameInit(const std::string& settingsFileName) {
             std::cerr << "pinfall: " << read.error << "\n";
         }
     }
+    const gCommandLine& asked = startArguments();
     gLanguageChoice language =
-        chooseLanguage(stringOf(settings_, "lang"), gLocaleEnvironment::fromProcess());
+        chooseLanguage(asked.language.empty() ? stringOf(settings_, "lang") : asked.language,
+                       gLocaleEnvironment::fromProcess());
     if (!language.warning.empty()) {
         std::cerr << "pinfall: " << language.warning << "\n";
     }
@@ -71,6 +77,16 @@ bool gGame::gameInit(const std::string& settingsFileName) {
         if (map != nullptr && map->count("fullscreen") != 0) {
             setSettingBool("fullscreen", boolOf(saved, "fullscreen"));
         }
+        if (TAM::g_appWindow != nullptr) {
+            restoreWindowPlace(saved, *TAM::g_appWindow);
+        }
+    }
+    if (asked.fullscreen) {
+        keptFullscreen_ = settingBool("fullscreen");
+        setSettingBool("fullscreen", *asked.fullscreen);
+    }
+    if (TAM::g_appWindow != nullptr && repository != nullptr) {
+        TAM::g_appWindow->loadIcon(repository->fileSystem().resourcesFolder() + kWindowIconFile);
     }
     applyDisplayMode();
 
@@ -285,6 +301,13 @@ void gGame::drawScreenBorders() {
         drawAt(tile, 6, 0, 0);
         drawAt(line, 0, 0, rh);
         drawAt(line, 6, 0, 0);
+    }
+}
+
+void gGame::windowMinimized() {
+    if (gameplay_ && gameplay_->board().active && gameplay_->pauseCount == 0 &&
+        !modalWindowShown()) {
+        levelCommand("level_pause_windows");
     }
 }
 

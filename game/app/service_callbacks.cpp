@@ -7,6 +7,8 @@
 #include "engine/resources/file_system.h"
 #include "engine/resources/repository.h"
 #include "engine/service/game_service.h"
+#include "engine/service/input.h"
+#include "game/app/display_settings.h"
 #include "game/app/game_wiring.h"
 #include "game/app/loader_screen.h"
 
@@ -176,6 +178,10 @@ int32_t onKeyDown(int32_t code) {
         }
         return 1;
     }
+    if (TAM::g_input != nullptr && isDisplayToggle(code, *TAM::g_input)) {
+        game->toggleFullscreen();
+        return 1;
+    }
     game->keyDown(code);
     return 1;
 }
@@ -204,6 +210,13 @@ int32_t onFocusLost(int32_t) {
 int32_t onFocusGained(int32_t) {
     if (gGame* game = theGame(); game != nullptr && applicationState() == 1) {
         game->focusGained();
+    }
+    return 1;
+}
+
+int32_t onMinimized(int32_t) {
+    if (gGame* game = theGame(); game != nullptr && applicationState() == 1) {
+        game->windowMinimized();
     }
     return 1;
 }
@@ -256,6 +269,7 @@ void installServiceCallbacks() {
     slots.onQuitRequest.set(onQuitRequest);
     slots.onFocusGained.set(onFocusGained);
     slots.onFocusLost.set(onFocusLost);
+    slots.onMinimized.set(onMinimized);
 }
 
 G_LOADER_SCREEN* loadingScreen() {

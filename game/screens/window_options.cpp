@@ -195,11 +195,11 @@ void SG_WINDOW_OPTIONS::onShowBegin() {
         cursor->setChecked(player_->gameCursor(), true);
     }
     auto* fullscreen = dynamic_cast<TAM::TC_GUI_CHECKBOX5*>(gui().find(FULLSCREEN));
-    if (host->desktopWidth() >= 1024 && host->desktopHeight() >= 768) {
-        if (fullscreen != nullptr) {
-            fullscreen->setChecked(host->fullscreenSetting(), true);
-        }
-    } else {
+    // Hidden too, the box holds the mode as it is, so that OK changes nothing then.
+    if (fullscreen != nullptr) {
+        fullscreen->setChecked(host->fullscreenSetting(), true);
+    }
+    if (host->desktopWidth() < 1024 || host->desktopHeight() < 768) {
         if (TAM::TC_GUI_OBJECT* caption = gui().find(FULLSCREEN_CAPTION)) {
             caption->setVisible(false);
         }
@@ -210,6 +210,19 @@ void SG_WINDOW_OPTIONS::onShowBegin() {
     }
 }
 
+void SG_WINDOW_OPTIONS::refresh() {
+    // The display mode was switched by its keys while the window is open: the box and the
+    // mode Cancel goes back to both follow.
+    gScreenHost* host = screenHost();
+    if (host == nullptr || player_ == nullptr) {
+        return;
+    }
+    fullscreenBackup_ = host->fullscreenSetting();
+    if (auto* box = dynamic_cast<TAM::TC_GUI_CHECKBOX5*>(gui().find(FULLSCREEN))) {
+        box->setChecked(fullscreenBackup_, true);
+    }
+}
+
 void SG_WINDOW_OPTIONS::apply(int32_t id) {
     gScreenHost* host = screenHost();
     if (player_ == nullptr || host == nullptr) {
@@ -217,7 +230,8 @@ void SG_WINDOW_OPTIONS::apply(int32_t id) {
     }
     switch (id) {
     case FULLSCREEN:
-        if (auto* box = dynamic_cast<TAM::TC_GUI_CHECKBOX5*>(gui().find(FULLSCREEN))) {
+        if (auto* box = dynamic_cast<TAM::TC_GUI_CHECKBOX5*>(gui().find(FULLSCREEN));
+            box != nullptr && box->isChecked() != host->fullscreenSetting()) {
             host->setFullscreenSetting(box->isChecked());
             raise(EVENT_FULLSCREEN);
         }
@@ -266,6 +280,9 @@ void SG_WINDOW_OPTIONS::onCommand(int32_t id) {
     switch (id) {
     case OK:
         if (host != nullptr) {
+            // The display mode changes only now: a mode the desktop handles badly must not
+            // take the window away from under the OK and Cancel buttons while choosing.
+            apply(FULLSCREEN);
             host->savePlayers();
             host->saveSettings();
         }
@@ -280,7 +297,6 @@ void SG_WINDOW_OPTIONS::onCommand(int32_t id) {
             owner()->show("credits", false);
         }
         break;
-    case FULLSCREEN:
     case GAME_CURSOR:
     case SOUND:
     case MUSIC:

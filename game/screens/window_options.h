@@ -79,6 +79,8 @@ public:
     void onAttach() override;
     void onDetach() override;
     void onCommand(int32_t id) override;
+    // Shows the display mode as it is now.
+    void refresh() override;
 
     gOptionsPages* facesPages() const { return facesPages_.get(); }
     gOptionsPages* backsPages() const { return backsPages_.get(); }

@@ -261,43 +261,56 @@ TEST_F(GlRenderTest, AFrameLargerThanTheStreamBufferDrawsWhole) {
     EXPECT_GE(render->lastFrameStats().drawCalls, 25);
 }
 
-TEST_F(GlRenderTest, StretchedFullScreenLetterboxesThePicture) {
+TEST_F(GlRenderTest, ThePictureIsScaledIntoTheWindowBetweenBars) {
     platform::Size desktop = platform::current().desktopSize();
-    if (desktop.width != 1920 || desktop.height != 1080) {
+    if (desktop.width < 1920 || desktop.height < 1080) {
         GTEST_SKIP() << "needs a 1920 x 1080 screen";
     }
+    struct Case {
+        bool fullScreen;
+        platform::Size window;
+        int pictureLeft, pictureRight; // the picture's first column and the one after it
+    };
     // Without a window manager the X server does not make a window full screen; a window that
-    // covers the whole screen stands in for it. The renderer sees the same back buffer.
-    window->placeWindowed(0, 0, desktop.width, desktop.height);
-    platform::WindowEvent event;
-    for (int i = 0; i < 300 && !(window->drawableSize() == desktop); ++i) {
-        while (window->pollEvent(event)) {
+    // covers the whole screen stands in for it. The device fits the picture either way.
+    for (const Case& c : {Case{true, {1920, 1080}, 240, 1680}, Case{false, {1600, 1000}, 133, 1466},
+                          Case{false, {1024, 768}, 0, 1024}}) {
+        window->placeWindowed(0, 0, c.window.width, c.window.height);
+        platform::WindowEvent event;
+        for (int i = 0; i < 300 && !(window->drawableSize() == c.window); ++i) {
+            while (window->pollEvent(event)) {
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(window->drawableSize() == c.window) << c.window.width;
+        render->setMode(1024, 768, c.fullScreen, true);
+        // The driver's buffers follow a new window size from the next present on.
+        ASSERT_EQ(render->beginFrame(), 1);
+        ASSERT_EQ(render->endFrame(), 1);
+        ASSERT_EQ(render->beginFrame(), 1);
+        quad(0, 0, 1024, 768, 0xFFFFFFFFu, kOpaque);
+        // Something drawn outside the picture must not show in the bars.
+        quad(-200, 300, 100, 100, 0xFFFF0000u, kOpaque);
+        quad(1100, 300, 100, 100, 0xFFFF0000u, kOpaque);
+        render->flush();
+        int w = c.window.width;
+        std::vector<uint32_t> row = gl->readPixels(0, c.window.height / 2, w, 1);
+        std::vector<uint32_t> top = gl->readPixels(0, 0, w, 1);
+        std::vector<uint32_t> bottom = gl->readPixels(0, c.window.height - 1, w, 1);
+        for (int x : {0, c.pictureLeft - 1, c.pictureRight, w - 1}) {
+            if (x < 0 || x >= w || (x >= c.pictureLeft && x < c.pictureRight)) {
+                continue;
+            }
+            EXPECT_EQ(row[x] & 0xFFFFFF, kClear & 0xFFFFFF) << w << ": bar at x " << x;
+            EXPECT_EQ(top[x] & 0xFFFFFF, kClear & 0xFFFFFF) << w << ": bar at x " << x;
+        }
+        for (int x : {c.pictureLeft, (c.pictureLeft + c.pictureRight) / 2, c.pictureRight - 1}) {
+            EXPECT_EQ(row[x] & 0xFFFFFF, 0xFFFFFFu) << w << ": picture at x " << x;
+            EXPECT_EQ(top[x] & 0xFFFFFF, 0xFFFFFFu) << w << ": picture at x " << x;
+            EXPECT_EQ(bottom[x] & 0xFFFFFF, 0xFFFFFFu) << w << ": picture at x " << x;
+        }
+        render->endFrame();
     }
-    ASSERT_TRUE(window->drawableSize() == desktop);
-    render->setMode(1024, 768, true, true);
-    // The driver's buffers follow a new window size from the next present on: one frame first.
-    ASSERT_EQ(render->beginFrame(), 1);
-    ASSERT_EQ(render->endFrame(), 1);
-    ASSERT_EQ(render->beginFrame(), 1);
-    quad(0, 0, 1024, 768, 0xFFFFFFFFu, kOpaque);
-    // Something drawn outside the picture must not show in the bars.
-    quad(-200, 300, 100, 100, 0xFFFF0000u, kOpaque);
-    render->flush();
-    std::vector<uint32_t> row = gl->readPixels(0, 540, 1920, 1);
-    std::vector<uint32_t> top = gl->readPixels(0, 0, 1920, 1);
-    std::vector<uint32_t> bottom = gl->readPixels(0, 1079, 1920, 1);
-    for (int x : {0, 100, 239, 1680, 1800, 1919}) {
-        EXPECT_EQ(row[x] & 0xFFFFFF, kClear & 0xFFFFFF) << "bar at x " << x;
-        EXPECT_EQ(top[x] & 0xFFFFFF, kClear & 0xFFFFFF) << "bar at x " << x;
-    }
-    for (int x : {240, 500, 960, 1400, 1679}) {
-        EXPECT_EQ(row[x] & 0xFFFFFF, 0xFFFFFFu) << "picture at x " << x;
-        EXPECT_EQ(top[x] & 0xFFFFFF, 0xFFFFFFu) << "picture at x " << x;
-        EXPECT_EQ(bottom[x] & 0xFFFFFF, 0xFFFFFFu) << "picture at x " << x;
-    }
-    render->endFrame();
 }
 
 } // namespace

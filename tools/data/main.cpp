@@ -282,20 +282,33 @@ const Command kCommands[] = {
     {"players", runPlayers, "players print|check FILE | set FILE NAME COUNTER VALUE\n"},
 };
 
-int usage() {
+void printUsage(std::ostream& out) {
     const char* lead = "usage: ";
     for (const Command& command : kCommands) {
         for (const char* line = command.usage; *line != '\0';) {
             const char* end = std::strchr(line, '\n');
-            std::cerr << lead << "pinfall-data " << std::string(line, end) << "\n";
+            out << lead << "pinfall-data " << std::string(line, end) << "\n";
             lead = "       ";
             line = end + 1;
         }
     }
+    out << lead << "pinfall-data --help | --version\n";
+}
+
+int usage() {
+    printUsage(std::cerr);
     return 2;
 }
 
 int run(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "pinfall-data " << PINFALL_VERSION << "\n";
+        return 0;
+    }
     if (argc < 2) {
         return usage();
     }

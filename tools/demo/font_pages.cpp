@@ -82,16 +82,8 @@ std::u16string FontPages::currentTitle() {
 
 void FontPages::render() {
     // Pages beside the shown one lie outside the panel: the scissor keeps them there while
-    // they slide in. In stretched full screen the renderer's own scissor letterboxes the
-    // picture and picture pixels are no back-buffer pixels: only a page at rest is drawn.
-    if (g_render != nullptr && g_render->fullScreen) {
-        if (!slide().moving()) {
-            renderPage(currentPage());
-        }
-        marks_.setCurrent(static_cast<uint32_t>(std::max(currentPage(), 0)));
-        marks_.render();
-        return;
-    }
+    // they slide in. The scissor is in picture pixels in every mode; the device scales it with
+    // the picture.
     platform::IGraphicsDevice* device = g_render != nullptr ? g_render->device() : nullptr;
     if (device != nullptr) {
         g_render->flush();

@@ -26,17 +26,30 @@ const Verb kVerbs[] = {
     {"play", level_tool::runPlay, "play FILE [--seed MS] [--tutorial] [--player PLAYER.xml]"},
 };
 
-int usage() {
-    std::cerr << "usage:\n";
+void printUsage(std::ostream& out) {
+    out << "usage:\n";
     for (const Verb& verb : kVerbs) {
-        std::cerr << "  pinfall-level " << verb.usage << "\n";
+        out << "  pinfall-level " << verb.usage << "\n";
     }
+    out << "  pinfall-level --help | --version\n";
+}
+
+int usage() {
+    printUsage(std::cerr);
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        printUsage(std::cout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "pinfall-level " << PINFALL_VERSION << "\n";
+        return 0;
+    }
     if (argc < 2) {
         return usage();
     }

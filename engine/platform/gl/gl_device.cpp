@@ -1,9 +1,13 @@
 #include "engine/platform/gl/gl_device.h"
 
+#include "engine/platform/picture_fit.h"
+#include "engine/platform/sdl/window_size.h"
+
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <epoxy/gl.h>
@@ -160,7 +164,7 @@ int GlDevice::init() {
         epoxy_has_gl_extension("GL_ARB_texture_filter_anisotropic")) {
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &maxAnisotropy_);
     }
-    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    storeDrawableSize();
     settings_.backBufferWidth = drawableWidth_;
     settings_.backBufferHeight = drawableHeight_;
     SDL_GL_SetSwapInterval(settings_.verticalSync ? 1 : 0);
@@ -252,12 +256,21 @@ int GlDevice::reset(const PresentSettings& settings) {
     return 1;
 }
 
+void GlDevice::storeDrawableSize() {
+    Size size = realDrawableSize(window_);
+    drawableWidth_ = size.width;
+    drawableHeight_ = size.height;
+}
+
 void GlDevice::applyViewport() {
-    SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
-    // A back buffer smaller than the window sits at its top-left corner, where the pointer
-    // mapping expects the picture.
-    glViewport(0, drawableHeight_ - settings_.backBufferHeight, settings_.backBufferWidth,
-               settings_.backBufferHeight);
+    storeDrawableSize();
+    // The back buffer's picture is scaled into the largest centred rectangle of the drawable
+    // that keeps its aspect; the clear colour fills the rest. The window's pointer mapping
+    // uses the same fit.
+    output_ = fitPicture({settings_.backBufferWidth, settings_.backBufferHeight},
+                         {drawableWidth_, drawableHeight_});
+    glViewport(output_.x, drawableHeight_ - output_.y - output_.height, output_.width,
+               output_.height);
     setScissor(scissor_);
 }
 
@@ -288,10 +301,8 @@ int GlDevice::beginScene() {
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // The window may have reached its full-screen size only after the last reset. (The
     // driver's own buffers follow a new window size from the next present on.)
-    int w = 0;
-    int h = 0;
-    SDL_GL_GetDrawableSize(window_, &w, &h);
-    if (w != drawableWidth_ || h != drawableHeight_) {
+    Size now = realDrawableSize(window_);
+    if (now.width != drawableWidth_ || now.height != drawableHeight_) {
         applyViewport();
     }
     return 1;
@@ -463,14 +474,20 @@ void GlDevice::setTransform(TransformKind kind, const Matrix4& matrix) {
 
 void GlDevice::setScissor(const PixelRect& rect) {
     scissor_ = rect;
-    if (rect.width <= 0 || rect.height <= 0) {
+    if (rect.width <= 0 || rect.height <= 0 || settings_.backBufferWidth <= 0 ||
+        settings_.backBufferHeight <= 0) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    int originY = drawableHeight_ - settings_.backBufferHeight;
+    // Back-buffer pixels to drawable pixels, rounded outwards so that a scaled edge is kept.
+    double sx = static_cast<double>(output_.width) / settings_.backBufferWidth;
+    double sy = static_cast<double>(output_.height) / settings_.backBufferHeight;
+    int left = output_.x + static_cast<int>(std::floor(rect.x * sx));
+    int right = output_.x + static_cast<int>(std::ceil((rect.x + rect.width) * sx));
+    int top = output_.y + static_cast<int>(std::floor(rect.y * sy));
+    int bottom = output_.y + static_cast<int>(std::ceil((rect.y + rect.height) * sy));
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.x, originY + settings_.backBufferHeight - rect.y - rect.height, rect.width,
-              rect.height);
+    glScissor(left, drawableHeight_ - bottom, right - left, bottom - top);
 }
 
 void GlDevice::updateClipMatrix() {

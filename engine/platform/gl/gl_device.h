@@ -58,6 +58,8 @@ public:
     // Reads back-buffer pixels (origin top-left of the window) as 0xAARRGGBB words, for tests
     // and screenshots. Call it before present().
     std::vector<uint32_t> readPixels(int x, int y, int width, int height);
+    // Where the back buffer's picture shows in the drawable (drawable pixels, origin top-left).
+    PixelRect outputRect() const { return output_; }
     // Whether the anisotropic filter is available (else it falls back to linear).
     bool hasAnisotropy() const { return maxAnisotropy_ > 1.0f; }
 
@@ -72,6 +74,7 @@ private:
     int programIndex() const;
     bool buildProgram(int index);
     bool useProgram(int index);
+    void storeDrawableSize();
     void applyViewport();
     void updateClipMatrix();
     void clearDepth();
@@ -95,6 +98,7 @@ private:
     bool pointSprite_ = false;
     bool lighting_ = false;
     PixelRect scissor_;
+    PixelRect output_;
     // Where the next batch goes in the stream buffer.
     size_t streamCursor_ = 0;
     bool depthTest_ = false;

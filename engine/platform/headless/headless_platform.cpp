@@ -16,8 +16,8 @@ bool HeadlessWindow::create(const std::string& titleUtf8, int width, int height)
 
 void HeadlessWindow::placeWindowed(int px, int py, int width, int height) {
     fullScreen = false;
-    x = px;
-    y = py;
+    x = px == kCentred ? desktop.width / 2 - width / 2 : px;
+    y = py == kCentred ? desktop.height / 2 - height / 2 : py;
     client = {width, height};
     drawable = client;
     ++placements;
@@ -43,6 +43,16 @@ bool HeadlessWindow::pollEvent(WindowEvent& event) {
         cursorY = event.y;
     }
     return true;
+}
+
+void HeadlessWindow::resize(int width, int height) {
+    client = {width, height};
+    drawable = client;
+    WindowEvent e;
+    e.type = WindowEvent::Type::Resized;
+    e.x = width;
+    e.y = height;
+    events_.push_back(e);
 }
 
 void HeadlessWindow::pressKey(int code) {

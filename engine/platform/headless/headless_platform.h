@@ -41,6 +41,10 @@ public:
         y = cursorY;
     }
     Size drawableSize() override { return drawable; }
+    Size windowSize() override { return client; }
+    void setIcon(int width, int height, const uint32_t* /*pixels*/) override {
+        icon = {width, height};
+    }
     void* nativeHandle() override { return this; }
 
     // Input a test injects; delivered by the next pumps, in order.
@@ -49,6 +53,8 @@ public:
     void moveMouse(int x, int y);
     void typeText(const std::u16string& text);
     void requestClose();
+    // The player resizing the window: the sizes change and the event follows.
+    void resize(int width, int height);
     void changeFocus(bool gained);
     void inject(const WindowEvent& event) { events_.push_back(event); }
 
@@ -64,6 +70,7 @@ public:
     Rect clip;
     int cursorX = 0, cursorY = 0;
     int placements = 0;
+    Size icon;
 
 private:
     std::deque<WindowEvent> events_;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/folders.h"
 #include "engine/platform/gl/gl_device.h"
+#include "engine/platform/sdl/window_size.h"
 
 #include <SDL.h>
 #include <spawn.h>
@@ -40,13 +41,16 @@ public:
             echoToStderr("SDL", "the window cannot be made without a display");
             return false;
         }
-        window_ =
-            SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                   SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                                       SDL_WINDOW_ALLOW_HIGHDPI);
         if (window_ == nullptr) {
             echoToStderr("SDL", SDL_GetError());
             return false;
         }
+        // Smaller, the scaled cards and buttons would be too small to read and hit.
+        SDL_SetWindowMinimumSize(window_, 640, 480);
         SDL_StartTextInput();
         return true;
     }
@@ -57,7 +61,8 @@ public:
         }
         SDL_SetWindowFullscreen(window_, 0);
         SDL_SetWindowSize(window_, width, height);
-        SDL_SetWindowPosition(window_, x, y);
+        SDL_SetWindowPosition(window_, x == kCentred ? SDL_WINDOWPOS_CENTERED : x,
+                              y == kCentred ? SDL_WINDOWPOS_CENTERED : y);
         SDL_ShowWindow(window_);
     }
 
@@ -101,12 +106,21 @@ public:
 
     void cursorPosition(int& x, int& y) override { SDL_GetMouseState(&x, &y); }
 
-    Size drawableSize() override {
-        Size size;
-        if (window_ != nullptr) {
-            SDL_GL_GetDrawableSize(window_, &size.width, &size.height);
+    Size drawableSize() override { return realDrawableSize(window_); }
+
+    Size windowSize() override { return realWindowSize(window_); }
+
+    void setIcon(int width, int height, const uint32_t* pixels) override {
+        if (window_ == nullptr || pixels == nullptr || width <= 0 || height <= 0) {
+            return;
         }
-        return size;
+        // SDL copies the pixels; the surface only lends them for the call.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (surface != nullptr) {
+            SDL_SetWindowIcon(window_, surface);
+            SDL_FreeSurface(surface);
+        }
     }
 
     void* nativeHandle() override { return window_; }
@@ -157,6 +171,22 @@ private:
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 out.type = WindowEvent::Type::FocusLost;
                 return true;
+            case SDL_WINDOWEVENT_MINIMIZED:
+                out.type = WindowEvent::Type::Minimized;
+                return true;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_MOVED:
+                // Only a plain window's place is worth keeping: full screen and maximised
+                // sizes come from the desktop, not from the player.
+                if ((SDL_GetWindowFlags(window_) &
+                     (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
+                    return false;
+                }
+                out.type = e.window.event == SDL_WINDOWEVENT_MOVED ? WindowEvent::Type::Moved
+                                                                   : WindowEvent::Type::Resized;
+                out.x = e.window.data1;
+                out.y = e.window.data2;
+                return true;
             default:
                 return false;
             }
@@ -201,7 +231,13 @@ private:
 
 } // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(const std::string& applicationId) {
+    if (!applicationId.empty()) {
+        // The desktop matches the window to its menu entry and icon by this class (X11) or
+        // application id (Wayland); a value the user set stays.
+        SDL_setenv("SDL_VIDEO_X11_WMCLASS", applicationId.c_str(), 0);
+        SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", applicationId.c_str(), 0);
+    }
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     videoReady_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;

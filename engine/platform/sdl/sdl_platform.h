@@ -13,7 +13,9 @@ public:
 
 class SdlPlatform : public IPlatform {
 public:
-    SdlPlatform();
+    // applicationId: the desktop's name for the program's window (its X11 class and Wayland
+    // application id); empty leaves SDL's own.
+    explicit SdlPlatform(const std::string& applicationId = {});
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;

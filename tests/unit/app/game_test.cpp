@@ -7,6 +7,7 @@
 #include "engine/service/game_service.h"
 #include "engine/service/headless_service.h"
 #include "game/app/game.h"
+#include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
 #include "game/progression/player_list.h"
 #include "game/progression/player_solitaire.h"
@@ -236,6 +237,36 @@ TEST_F(GameTest, LevelCommandsNeedTheExactPrefix) {
         game_->levelCommand(c.name);
         EXPECT_EQ(scene.pauseCount, c.pauses) << '"' << c.name << '"';
     }
+}
+
+TEST_F(GameTest, MinimisingPausesALevelInPlayAsItsPauseButtonDoes) {
+    game_->createScene();
+    ASSERT_NE(game_->gameplay(), nullptr);
+    game::sgGameplay& scene = *game_->gameplay();
+    scene.board().active = false;
+    game_->windowMinimized();
+    EXPECT_EQ(scene.pauseCount, 0) << "no level in play: nothing to pause";
+    scene.board().active = true;
+    game_->windowMinimized();
+    EXPECT_EQ(scene.pauseCount, 1);
+    // Minimised again while paused: one pause, which the pause window's Resume ends.
+    game_->windowMinimized();
+    EXPECT_EQ(scene.pauseCount, 1);
+    game_->levelCommand("level_resume");
+    EXPECT_EQ(scene.pauseCount, 0);
+}
+
+TEST_F(GameTest, TheDisplayKeysSwitchTheModeAndTheSetting) {
+    TAM::TC_GAME* service = TAM::TC_GAME::fGetGame();
+    service->desktopWidth = 1920;
+    service->desktopHeight = 1080;
+    game_->setSettingBool("fullscreen", false);
+    game_->toggleFullscreen();
+    EXPECT_TRUE(game_->settingBool("fullscreen"));
+    EXPECT_TRUE(service->fullScreen);
+    game_->toggleFullscreen();
+    EXPECT_FALSE(game_->settingBool("fullscreen"));
+    EXPECT_FALSE(service->fullScreen);
 }
 
 // Deleting the current player leaves none, and nothing keeps the freed profile: a counter

@@ -356,29 +356,25 @@ TEST_F(RenderTest, ThePlaneZeroMapsOntoPicturePixels) {
     EXPECT_EQ(device->state.scissor.width, 0) << "no letterbox in a window";
 }
 
-TEST_F(RenderTest, StretchedFullScreenSqueezesThePictureBetweenBars) {
+TEST_F(RenderTest, TheBackBufferIsThePictureInEveryMode) {
+    // The device fits the picture into the window it really has, full screen or not; the
+    // camera never squeezes it for a desktop the window may not have become.
     float windowedX = render->projection().m[0];
     int resets = device->resets;
     render->setMode(1024, 768, true, true);
     EXPECT_EQ(device->resets, resets + 1);
-    EXPECT_EQ(render->backBufferWidth, 1920);
-    EXPECT_EQ(render->backBufferHeight, 1080);
-    EXPECT_EQ(device->settings.backBufferWidth, 1920);
-    EXPECT_FLOAT_EQ(render->projection().m[0], windowedX * 0.75f);
-    EXPECT_EQ(device->state.scissor.x, 240);
-    EXPECT_EQ(device->state.scissor.width, 1440);
-    EXPECT_EQ(device->state.scissor.height, 1080);
-    TS_VECTOR2 left = onPicture(0, 0);
+    EXPECT_EQ(render->backBufferWidth, 1024);
+    EXPECT_EQ(render->backBufferHeight, 768);
+    EXPECT_EQ(device->settings.backBufferWidth, 1024);
+    EXPECT_TRUE(device->settings.fullScreen);
+    EXPECT_FLOAT_EQ(render->projection().m[0], windowedX);
+    EXPECT_EQ(device->state.scissor.width, 0);
     TS_VECTOR2 right = onPicture(1024, 768);
-    EXPECT_NEAR(left.x, 240.0f, 0.5f);
-    EXPECT_NEAR(right.x, 1680.0f, 0.5f);
-    EXPECT_NEAR(right.y, 1080.0f, 0.01f);
+    EXPECT_NEAR(right.x, 1024.0f, 0.5f);
+    EXPECT_NEAR(right.y, 768.0f, 0.01f);
 
     render->setMode(1024, 768, true, true);
     EXPECT_EQ(device->resets, resets + 1) << "unchanged values do nothing";
-    render->setMode(1024, 768, true, false);
-    EXPECT_EQ(render->backBufferWidth, 1024) << "without stretch the back buffer is the picture";
-    EXPECT_EQ(device->state.scissor.width, 0);
 }
 
 } // namespace

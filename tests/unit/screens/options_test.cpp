@@ -207,12 +207,18 @@ TEST_F(OptionsTest, SelectOutsideTheChoicesKeepsThePreviousOne) {
     EXPECT_EQ(ticks(backs), (std::vector<bool>{false, false, false, false}));
 }
 
-TEST_F(OptionsTest, CursorAndFullScreenBoxesStoreAndAnnounce) {
+TEST_F(OptionsTest, TheCursorBoxActsAtOnceTheFullScreenBoxOnOk) {
     open();
     clickBox(-200);
     EXPECT_FALSE(ann->gameCursor());
     EXPECT_EQ(count(5), 1);
+    // A display mode the desktop handles badly must not move OK and Cancel away while the
+    // player chooses: the box waits for OK.
     clickBox(200);
+    EXPECT_FALSE(optionsHost.fullscreen);
+    EXPECT_EQ(count(4), 0);
+    clickButton(-250);
+    settle();
     EXPECT_TRUE(optionsHost.fullscreen);
     EXPECT_EQ(count(4), 1);
 }
@@ -268,6 +274,19 @@ TEST_F(OptionsTest, OkKeepsTheChangesAndSaves) {
     EXPECT_EQ(ann->counter(game::kPlayerBackId), 1);
 }
 
+TEST_F(OptionsTest, TheBoxFollowsTheDisplayKeysWhileOpen) {
+    open();
+    EXPECT_FALSE(box(7)->isChecked());
+    // F11 while the options are open: the mode changed and was saved outside the window.
+    optionsHost.fullscreen = true;
+    windows->refresh("options");
+    EXPECT_TRUE(box(7)->isChecked());
+    // Cancel goes back to the mode as it is now, not to the one before F11.
+    clickButton(0);
+    settle();
+    EXPECT_TRUE(optionsHost.fullscreen);
+}
+
 TEST_F(OptionsTest, FullScreenIsHiddenOnASmallDesktop) {
     struct Case {
         int32_t w, h;
@@ -282,10 +301,10 @@ TEST_F(OptionsTest, FullScreenIsHiddenOnASmallDesktop) {
         EXPECT_EQ(box(7)->enabled, c.offered);
         EXPECT_EQ(options->gui().find(11)->visible, c.offered);
         clickBox(200);
-        EXPECT_EQ(optionsHost.fullscreen, c.offered);
-        optionsHost.fullscreen = false;
         clickButton(-250);
         settle();
+        EXPECT_EQ(optionsHost.fullscreen, c.offered);
+        optionsHost.fullscreen = false;
     }
 }
 

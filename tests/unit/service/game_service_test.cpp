@@ -207,7 +207,7 @@ TEST_F(GameServiceTest, SetModeWithUnchangedValuesTouchesNothing) {
     service->setMode(1024, 768, true, true);
     EXPECT_EQ(platform().window()->placements, placements + 1);
     EXPECT_TRUE(platform().window()->fullScreen);
-    EXPECT_FLOAT_EQ(g_appWindow->scale, 1.40625f);
+    EXPECT_EQ(g_appWindow->clientToPicture({960, 540}).x, 512) << "the picture fills the desktop";
 }
 
 TEST_F(GameServiceTest, EmptySlotsAnswerMinus108) {

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 namespace bake {
 
@@ -185,6 +186,72 @@ void logo(PictureKit& kit, pugi::xml_node n) {
     kit.save(s.get(), text(n, "name"), w, h);
 }
 
+// The game's icon: the logo's emblem (two fanned aces and a pin) on a rounded tile of night
+// felt, drawn once at 512 px and again at every size, so small sizes stay crisp.
+void paintIcon(PictureKit& kit, cairo_t* cr, double size) {
+    double k = size / 512.0;
+    cairo_save(cr);
+    cairo_scale(cr, k, k);
+    auto tile = [](cairo_t* c) { roundedRect(c, 24, 24, 464, 464, 96); };
+    softShadow(cr, tile, 0, 8, 14, {0, 0, 0, 0.45});
+    tile(cr);
+    radialSource(
+        cr, 256, 200, 40, 360,
+        {{0, {0.16, 0.42, 0.28, 1}}, {0.7, {0.07, 0.24, 0.15, 1}}, {1, {0.04, 0.14, 0.09, 1}}});
+    cairo_fill(cr);
+    tile(cr);
+    cairo_set_line_width(cr, 14);
+    linearSource(cr, 0, 24, 0, 488, {{0, {0.95, 0.74, 0.35, 1}}, {1, {0.6, 0.34, 0.1, 1}}});
+    cairo_stroke(cr);
+    CardStyle style;
+    style.suitColors[0] = {0.11, 0.11, 0.14, 1};
+    style.suitColors[1] = {0.78, 0.12, 0.17, 1};
+    style.suitColors[2] = style.suitColors[0];
+    style.suitColors[3] = style.suitColors[1];
+    style.rankFont = kit.font("Lato-Black.ttf");
+    CardGeometry g{-36, -52, 72, 104, 7};
+    for (int i = 0; i < 2; ++i) {
+        cairo_save(cr);
+        cairo_translate(cr, 200 + i * 70, 270 + i * 10);
+        cairo_rotate(cr, -0.38 + i * 0.34);
+        cairo_scale(cr, 2.5, 2.5);
+        softShadow(cr, [&](cairo_t* c) { g.bodyPath(c); }, 0, 2, 4, {0, 0, 0, 0.5});
+        drawFaceBackground(cr, g, style, false);
+        drawValue(cr, g, style, 0, i == 0 ? Suit::Spades : Suit::Hearts);
+        cairo_restore(cr);
+    }
+    cairo_save(cr);
+    cairo_translate(cr, 372, 292);
+    cairo_rotate(cr, 0.22);
+    softShadow(cr, [&](cairo_t* c) { pinPath(c, 0, 0, 300); }, 6, 8, 10, {0, 0, 0, 0.6});
+    drawPin(cr, 0, 0, 300);
+    cairo_restore(cr);
+    cairo_restore(cr);
+}
+
+// One PNG per size, named by its size, in a plain folder: the window loads one, the install
+// puts every one into the desktop's icon theme.
+void icons(PictureKit& kit, pugi::xml_node n) {
+    std::string folder = text(n, "folder", "icons");
+    std::istringstream sizes(text(n, "sizes", "16 24 32 48 64 128 256 512"));
+    for (int size = 0; sizes >> size;) {
+        if (size <= 0 || size > 1024) {
+            std::fprintf(stderr, "title recipe: icon size %d\n", size);
+            ++kit.failures;
+            continue;
+        }
+        Surface s = makeSurface(size, size);
+        cairo_t* cr = cairo_create(s.get());
+        paintIcon(kit, cr, size);
+        cairo_destroy(cr);
+        std::string file = std::to_string(size) + ".png";
+        if (writePng(s.get(), kit.out.path(folder, file)) != 1) {
+            std::fprintf(stderr, "cannot write %s/%s\n", folder.c_str(), file.c_str());
+            ++kit.failures;
+        }
+    }
+}
+
 void engineSplash(PictureKit& kit, cairo_t* cr, int w, int h) {
     radialSource(
         cr, w / 2.0, h / 2.0, 20, w * 0.7,
@@ -311,6 +378,8 @@ int bakeTitle(PictureKit& kit, pugi::xml_node root) {
             logo(kit, n);
         } else if (kind == "splash") {
             splash(kit, n);
+        } else if (kind == "icons") {
+            icons(kit, n);
         } else {
             std::fprintf(stderr, "title recipe: unknown element <%s>\n", kind.c_str());
             ++kit.failures;
