@@ -18,11 +18,11 @@
 #include <pugixml.hpp>
 
 #include <atomic>
-#include <optional>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
