@@ -54,6 +54,9 @@ bool gGame::saveSettingsChecked() {
     std::string error;
     if (!game::saveSettings(settings_, saveFolder_, error)) {
         std::cerr << "pinfall: " << error << "\n";
+        if (playerList() != nullptr) {
+            playerList()->noteSaveFailed(saveFolder_);
+        }
         return false;
     }
     return true;
