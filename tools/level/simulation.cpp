@@ -40,22 +40,36 @@ bool inFlight(const game::sgCard& card) {
     return card.live.flying || card.flightsQueued() > 0;
 }
 
-BotView look(const game::sgBoard& board) {
-    BotView view;
-    view.cards.reserve(board.cards().size());
-    for (const game::sgCard* card : board.cards()) {
-        BotCard seen;
+// What the bot sees, kept between moves: a card's links are copied when the card is first
+// seen and again only when the cards on it change (they only ever leave), so a move costs the
+// cards, not every link of the board.
+void look(const game::sgBoard& board, BotView& view) {
+    const std::vector<game::sgCard*>& cards = board.cards();
+    if (view.cards.size() != cards.size()) {
+        view.cards.assign(cards.size(), BotCard{});
+        for (size_t i = 0; i < cards.size(); ++i) {
+            view.cards[i].under = cards[i]->live.under;
+            view.cards[i].over = cards[i]->live.over;
+        }
+    }
+    for (size_t i = 0; i < cards.size(); ++i) {
+        const game::sgCard* card = cards[i];
+        BotCard& seen = view.cards[i];
         seen.id = card->live.id;
         seen.value = card->live.value;
         seen.faceUp = card->showsFace();
         seen.removed = card->live.removed;
         seen.special = card->live.special;
         seen.flying = inFlight(*card);
-        seen.under = card->live.under;
-        seen.over = card->live.over;
-        view.cards.push_back(std::move(seen));
+        if (seen.over.size() != card->live.over.size()) {
+            seen.over = card->live.over;
+        }
+        if (seen.under.size() != card->live.under.size()) {
+            seen.under = card->live.under;
+        }
     }
     const game::sgStockpile& stockpile = board.stockpile();
+    view.slots.clear();
     for (const game::sgSlot& slot : stockpile.slots) {
         BotSlot seen;
         if (!slot.cards.empty()) {
@@ -65,7 +79,6 @@ BotView look(const game::sgBoard& board) {
         view.slots.push_back(seen);
     }
     view.stockpileEmpty = stockpile.stockpile.empty();
-    return view;
 }
 
 void press(LevelDriver& driver, const BotTarget& target) {
@@ -99,13 +112,15 @@ bool playDeal(const SimulationOptions& options, uint32_t seed, std::mt19937& rng
     game::sgGameplay& gameplay = driver.gameplay();
     long matches = 0;
     float elapsed = 0.0f;
+    BotView view;
     while (!gameplay.frameEnded() && elapsed < kMaxDealSeconds) {
         if (!driver.idle()) {
             advance(driver, kThinkSeconds);
             elapsed += kThinkSeconds;
             continue;
         }
-        BotMove move = chooseMove(look(gameplay.board()), options.strategy, rng);
+        look(gameplay.board(), view);
+        BotMove move = chooseMove(view, options.strategy, rng);
         if (move.kind == BotMove::MATCH) {
             press(driver, move.first);
             press(driver, move.second);
