@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 namespace level_tool {
 
@@ -42,32 +43,39 @@ bool inFlight(const game::sgCard& card) {
 
 // What the bot sees, kept between moves: a card's links are copied when the card is first
 // seen and again only when the cards on it change (they only ever leave), so a move costs the
-// cards, not every link of the board.
-void look(const game::sgBoard& board, BotView& view) {
-    const std::vector<game::sgCard*>& cards = board.cards();
-    if (view.cards.size() != cards.size()) {
-        view.cards.assign(cards.size(), BotCard{});
-        for (size_t i = 0; i < cards.size(); ++i) {
-            view.cards[i].under = cards[i]->live.under;
-            view.cards[i].over = cards[i]->live.over;
-        }
+// cards, not every link of the board. The board sorts its cards as they move; the view follows
+// its order (the bot's choice depends on it), moving each card's entry rather than copying it.
+struct Sight {
+    BotView view;
+    std::vector<const game::sgCard*> order; // the card of each entry of view.cards
+    std::unordered_map<const game::sgCard*, BotCard> known;
+};
+
+void look(const game::sgBoard& board, Sight& sight) {
+    for (size_t i = 0; i < sight.order.size(); ++i) {
+        sight.known[sight.order[i]] = std::move(sight.view.cards[i]);
     }
-    for (size_t i = 0; i < cards.size(); ++i) {
-        const game::sgCard* card = cards[i];
-        BotCard& seen = view.cards[i];
+    sight.view.cards.clear();
+    sight.order.clear();
+    for (const game::sgCard* card : board.cards()) {
+        auto [entry, fresh] = sight.known.try_emplace(card);
+        BotCard& seen = entry->second;
+        if (fresh || seen.over.size() != card->live.over.size()) {
+            seen.over = card->live.over;
+        }
+        if (fresh || seen.under.size() != card->live.under.size()) {
+            seen.under = card->live.under;
+        }
         seen.id = card->live.id;
         seen.value = card->live.value;
         seen.faceUp = card->showsFace();
         seen.removed = card->live.removed;
         seen.special = card->live.special;
         seen.flying = inFlight(*card);
-        if (seen.over.size() != card->live.over.size()) {
-            seen.over = card->live.over;
-        }
-        if (seen.under.size() != card->live.under.size()) {
-            seen.under = card->live.under;
-        }
+        sight.view.cards.push_back(std::move(seen));
+        sight.order.push_back(card);
     }
+    BotView& view = sight.view;
     const game::sgStockpile& stockpile = board.stockpile();
     view.slots.clear();
     for (const game::sgSlot& slot : stockpile.slots) {
@@ -112,15 +120,15 @@ bool playDeal(const SimulationOptions& options, uint32_t seed, std::mt19937& rng
     game::sgGameplay& gameplay = driver.gameplay();
     long matches = 0;
     float elapsed = 0.0f;
-    BotView view;
+    Sight sight;
     while (!gameplay.frameEnded() && elapsed < kMaxDealSeconds) {
         if (!driver.idle()) {
             advance(driver, kThinkSeconds);
             elapsed += kThinkSeconds;
             continue;
         }
-        look(gameplay.board(), view);
-        BotMove move = chooseMove(view, options.strategy, rng);
+        look(gameplay.board(), sight);
+        BotMove move = chooseMove(sight.view, options.strategy, rng);
         if (move.kind == BotMove::MATCH) {
             press(driver, move.first);
             press(driver, move.second);

@@ -16,8 +16,9 @@ def card(i, x=500, y=380, under=(), over=(), special=False):
     return f'<card id="{i}" x="{x}" y="{y}"{extra}>{links}</card>\n'
 
 
-def level(cards, number=0):
-    return f'<level levelNumber="{number}" numberOfCardsInStockPile="16">\n' + "".join(cards) + "</level>\n"
+def level(cards, number=0, stockpile=16):
+    return (f'<level levelNumber="{number}" numberOfCardsInStockPile="{stockpile}">\n' +
+            "".join(cards) + "</level>\n")
 
 
 def write(folder, name, text):
@@ -32,12 +33,14 @@ def main(folder):
     # One card on another 80,000 times, mirrored as often: a legal pair of very long lists.
     write(folder, "long_mirrors.xml",
           level([card(1, under=[2] * 80000), card(2, y=200, over=[1] * 80000)]))
-    # 1,000 cards, each on every earlier one and under every later one: legal, and the greedy
-    # bot's every move looks at lists a thousand long.
+    # 1,000 cards, each on every earlier one and under every later one, and the largest
+    # stockpile, the pins at the bottom: legal, and the greedy bot makes hundreds of moves over
+    # lists a thousand long.
     n = 1000
     write(folder, "dense.xml", level(
-        card(i, x=40 + (i % 40) * 24, y=60 + (i // 40) * 26, under=range(1, i),
-             over=range(i + 1, n + 1), special=i > n - 10) for i in range(1, n + 1)))
+        (card(i, x=40 + (i % 40) * 24, y=60 + (i // 40) * 26, under=range(1, i),
+              over=range(i + 1, n + 1), special=i <= 10) for i in range(1, n + 1)),
+        stockpile=1000))
     # 1,000 cards each on every other: nothing but cycles.
     n = 1000
     write(folder, "all_cycles.xml", level(
