@@ -158,7 +158,6 @@ struct FoundFile {
     TAM::platform::ReadResult read = TAM::platform::ReadResult::Missing;
     std::vector<uint8_t> bytes;
     gPlayersFileStatus status;
-    size_t readable = 0; // profiles read whole
 
     bool missing() const { return read == TAM::platform::ReadResult::Missing; }
     bool whole() const { return read == TAM::platform::ReadResult::Ok && status.whole; }
@@ -170,7 +169,6 @@ FoundFile findFile(const std::string& path) {
     if (found.read == TAM::platform::ReadResult::Ok) {
         gPlayerList probe;
         found.status = readPlayersFile(found.bytes.data(), found.bytes.size(), probe);
-        found.readable = probe.size();
     } else if (!found.missing()) {
         found.status.whole = false;
         found.status.error = found.read == TAM::platform::ReadResult::TooLarge
@@ -243,26 +241,26 @@ bool gPlayerList::load(const std::string& folder) {
     const std::string backup = path + ".bak";
     TAM::platform::removeStaleTemporaries(path);
     TAM::platform::removeStaleTemporaries(backup);
-    FoundFile main = findFile(path);
+    FoundFile primary = findFile(path);
     // Read into the list as it stands (profiles of a name it holds already are dropped) once
     // the file is known to be whole, so a damaged file changes nothing before it is decided.
-    if (main.whole()) {
-        readPlayersFile(main.bytes.data(), main.bytes.size(), *this);
+    if (primary.whole()) {
+        readPlayersFile(primary.bytes.data(), primary.bytes.size(), *this);
         return true;
     }
     FoundFile copy = findFile(backup);
-    if (main.missing() && copy.missing()) {
+    if (primary.missing() && copy.missing()) {
         return false;
     }
     // Neither copy is replaced while it may hold a profile the other lacks: a damaged one is
     // kept aside first, and the profiles either holds whole are all offered.
-    std::string keptMain = main.missing() ? std::string() : keepAside(path);
+    std::string keptMain = primary.missing() ? std::string() : keepAside(path);
     std::string keptCopy = copy.missing() || copy.whole() ? std::string() : keepAside(backup);
-    if (!main.missing()) {
-        lastError_ = path + ": " + describe(main.status);
+    if (!primary.missing()) {
+        lastError_ = path + ": " + describe(primary.status);
     }
-    const FoundFile& first = copy.whole() ? copy : main;
-    const FoundFile& second = copy.whole() ? main : copy;
+    const FoundFile& first = copy.whole() ? copy : primary;
+    const FoundFile& second = copy.whole() ? primary : copy;
     if (first.read == TAM::platform::ReadResult::Ok) {
         readPlayersFile(first.bytes.data(), first.bytes.size(), *this);
     }
@@ -273,7 +271,7 @@ bool gPlayerList::load(const std::string& folder) {
         current_ = current != nullptr ? current : current_;
     }
 
-    if (copy.whole() && main.missing()) {
+    if (copy.whole() && primary.missing()) {
         addNotice("save_missing_restored",
                   "Your saved players file was missing, so your players were restored from the "
                   "backup copy:",

@@ -113,9 +113,10 @@ constexpr int32_t kMaxAmount = 999999999;
 // Thirteen backs; the shipped card-face sets are 0 to 2.
 constexpr int32_t kLastBackId = 12;
 constexpr int32_t kLastFacesId = 2;
-// Boosters and slots bought or won, kept well below what a screen or a row can hold.
+// Boosters and slots bought or won. Bonus slots are kept for good and rare, so a long career
+// stays far below this; a damaged count of millions would build a slot panel for each.
 constexpr int32_t kMaxBoosters = 9999;
-constexpr int32_t kMaxSlots = 10;
+constexpr int32_t kMaxSlots = 99;
 
 const gCounterRange kCounterRanges[] = {
     {kPlayerBackId, 0, kLastBackId, true},          {kPlayerFacesId, 0, kLastFacesId, true},
