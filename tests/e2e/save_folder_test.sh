@@ -61,9 +61,11 @@ run_case() {
         fail "$what: players.save holds $(names "$main" | tr '\n' ' '), not $expected"
     for file in "$folder"/players.save*; do
         case $file in
-        *.damaged*) grep -qF "$(md5sum <"$file" | cut -d' ' -f1)" <<<"$before" ||
-            fail "$what: $file is not what was there" ;;
-        *) "$data_tool" players check "$file" || fail "$what: $file is not whole" ;;
+        *.damaged*)
+            grep -qF "$(md5sum <"$file" | cut -d' ' -f1)" <<<"$before" ||
+                fail "$what: $file is not what was there"
+            "$data_tool" players print "$file" >/dev/null 2>&1 && fail "$what: $file is whole" ;;
+        *) "$data_tool" players print "$file" >/dev/null || fail "$what: $file is not whole" ;;
         esac
     done
 }
