@@ -122,7 +122,7 @@ void Checker::checkIds(const game::sgLevelData& level) {
         }
         auto [it, fresh] = firstById_.emplace(card.id, i);
         if (!fresh) {
-            error("duplicate id", card.offset,
+            error("a duplicate id", card.offset,
                   "duplicate id " + std::to_string(card.id) + " (first on line " +
                       std::to_string(lineAt(level.cards[it->second].offset)) + ")");
         }
@@ -254,7 +254,7 @@ void Checker::checkCycles(const game::sgLevelData& level) {
 void Checker::checkPlaces(const game::sgLevelData& level) {
     for (const game::sgLevelCard& card : level.cards) {
         if (card.hasX != card.hasY) {
-            warning("x without y", card.offset,
+            warning("a card with x or y alone", card.offset,
                     cardName(card) + " has " + (card.hasX ? "x" : "y") + " without " +
                         (card.hasX ? "y" : "x") + ": it lies at 0, 0");
         }
@@ -274,10 +274,10 @@ void Checker::checkPlaces(const game::sgLevelData& level) {
             std::ostringstream text;
             text << cardName(card) << " at " << x << ", " << y
                  << " reaches outside the 1024 x 768 picture";
-            error("outside the picture", card.offset, text.str());
+            error("a card outside the picture", card.offset, text.str());
         }
         if (card.assignedValue != -1 && (card.assignedValue < 0 || card.assignedValue > 51)) {
-            error("assignedValue", card.offset,
+            error("an assignedValue outside 0 to 51", card.offset,
                   cardName(card) + " has assignedValue " + std::to_string(card.assignedValue) +
                       ", outside 0 to 51");
         }
