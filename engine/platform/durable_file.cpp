@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -107,10 +108,21 @@ void keepBackup(const std::string& path, const std::string& backupPath) {
     replaceFileDurably(backupPath, bytes.data(), bytes.size(), {}, ignored);
 }
 
+// A write past the process's file-size limit raises SIGXFSZ, which ends the process by
+// default; ignored, the write fails with EFBIG like a full disk and the old file stays.
+void ignoreFileSizeSignal() {
+    static const bool ignored = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    (void)ignored;
+}
+
 } // namespace
 
 bool replaceFileDurably(const std::string& path, const uint8_t* data, size_t size,
                         const std::string& backupPath, std::string& error) {
+    ignoreFileSizeSignal();
     std::string temporary = writeTemporary(path, data, size, error);
     if (temporary.empty()) {
         return false;
@@ -134,7 +146,8 @@ ReadResult readFileBounded(const std::string& path, size_t maxSize, std::vector<
     // Not blocking: a FIFO or a device at the path is refused below, not waited on.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
-        return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+        // A path through a regular file (ENOTDIR) names no file either.
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

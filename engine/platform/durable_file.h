@@ -13,13 +13,15 @@ namespace TAM::platform {
 // Replaces the file at path with the bytes. When backupPath is not empty and the old file
 // exists, the old file is kept there first (itself replaced by a rename, so the backup is
 // always whole too). False, with the reason in error, when the new content could not be
-// written whole: the file at path is then untouched and no temporary file is left.
+// written whole: the file at path is then untouched and no temporary file is left. A file-size
+// limit makes the write fail like a full disk instead of ending the process.
 bool replaceFileDurably(const std::string& path, const uint8_t* data, size_t size,
                         const std::string& backupPath, std::string& error);
 
 // Results of readFileBounded.
 enum class ReadResult { Ok, Missing, Unreadable, TooLarge };
-// Reads a whole file of at most maxSize bytes; a larger one is not read at all.
+// Reads a whole file of at most maxSize bytes; a larger one is not read at all. Missing also
+// when a folder on the way is a regular file.
 ReadResult readFileBounded(const std::string& path, size_t maxSize, std::vector<uint8_t>& bytes);
 
 // Moves the file aside under path + suffix, or path + suffix + ".2", ".3", ... when that name

@@ -53,11 +53,16 @@ bool gGame::removePlayer(const std::u16string& name) {
 
 std::u16string gGame::takeTitleNotice() {
     gPlayerList* players = playerList();
-    if (players == nullptr || players->pendingNoticeKey().empty()) {
+    if (players == nullptr) {
         return {};
     }
-    std::u16string notice = localText(players->pendingNoticeKey());
-    notice += u"\n" + TAM::utf8ToUtf16(players->pendingNoticeFile());
+    std::u16string notice;
+    for (const gSaveNotice& pending : players->pendingNotices()) {
+        notice += (notice.empty() ? u"" : u"\n\n") + localText(pending.key);
+        for (const std::string& file : pending.files) {
+            notice += u"\n" + TAM::utf8ToUtf16(file);
+        }
+    }
     players->clearPendingNotice();
     return notice;
 }
@@ -89,8 +94,11 @@ void gGame::setCurrentPlayer(gPlayer_Solitaire* p) {
     g_currentPlayer = p;
     if (p != nullptr) {
         playerList()->selectCurrent(p->name());
-        int32_t facesId = p->counter(kPlayerFacesId);
-        p->loadFacesImage(cardLook_.facesFile(facesId));
+        // A set the card-face catalogue does not know would draw blank cards: the default.
+        if (cardLook_.facesFile(p->counter(kPlayerFacesId)).empty()) {
+            p->setCounter(kPlayerFacesId, 0);
+        }
+        p->loadFacesImage(cardLook_.facesFile(p->counter(kPlayerFacesId)));
         p->counters().setObserver(this, &gGame::onCounterChanged);
         observed_ = p;
     }

@@ -63,6 +63,9 @@ bool gGame::saveSettingsChecked() {
     std::string error;
     if (!game::saveSettings(written, saveFolder_, error)) {
         std::cerr << "pinfall: " << error << "\n";
+        if (playerList() != nullptr) {
+            playerList()->noteSaveFailed(saveFolder_);
+        }
         return false;
     }
     return true;

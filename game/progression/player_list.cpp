@@ -113,10 +113,17 @@ gPlayersFileStatus readPlayersFile(const uint8_t* bytes, size_t size, gPlayerLis
         currentName = stream.string("current name");
     }
     uint32_t count = stream.count(kMinProfileBytes, "profile count");
+    size_t skipped = 0;
+    size_t firstSkipped = 0;
     for (uint32_t i = 0; i < count && stream.ok(); ++i) {
+        size_t profileAt = stream.offset();
         auto profile = std::make_unique<gPlayer_Solitaire>();
         profile->readBinary(stream);
-        if (stream.ok()) {
+        if (stream.ok() && !profile->nameDecoded()) {
+            // Its bytes are whole, so the profiles after it still read; it is damage all the
+            // same, since saving it back would change its name.
+            firstSkipped = skipped++ == 0 ? profileAt : firstSkipped;
+        } else if (stream.ok()) {
             list.add(std::move(profile)); // a name already present keeps the first
         }
     }
@@ -133,10 +140,100 @@ gPlayersFileStatus readPlayersFile(const uint8_t* bytes, size_t size, gPlayerLis
         list.selectCurrent(TAM::utf8ToUtf16(currentName));
     }
     gPlayersFileStatus status;
-    status.whole = stream.ok();
+    status.whole = stream.ok() && skipped == 0;
     status.errorOffset = stream.errorOffset();
     status.error = stream.error();
+    status.skipped = skipped;
+    if (skipped > 0 && (stream.ok() || firstSkipped < stream.errorOffset())) {
+        status.errorOffset = firstSkipped;
+        status.error = "a player name that is not UTF-8";
+    }
     return status;
+}
+
+namespace {
+
+// One copy of the players file as it was found.
+struct FoundFile {
+    TAM::platform::ReadResult read = TAM::platform::ReadResult::Missing;
+    std::vector<uint8_t> bytes;
+    gPlayersFileStatus status;
+
+    bool missing() const { return read == TAM::platform::ReadResult::Missing; }
+    bool whole() const { return read == TAM::platform::ReadResult::Ok && status.whole; }
+};
+
+FoundFile findFile(const std::string& path) {
+    FoundFile found;
+    found.read = TAM::platform::readFileBounded(path, kMaxPlayersFileSize, found.bytes);
+    if (found.read == TAM::platform::ReadResult::Ok) {
+        gPlayerList probe;
+        found.status = readPlayersFile(found.bytes.data(), found.bytes.size(), probe);
+    } else if (!found.missing()) {
+        found.status.whole = false;
+        found.status.error = found.read == TAM::platform::ReadResult::TooLarge
+                                 ? "larger than any players file"
+                                 : "cannot be read";
+    }
+    return found;
+}
+
+bool pathExists(const std::string& path) {
+    std::vector<uint8_t> ignored;
+    return TAM::platform::readFileBounded(path, 0, ignored) != TAM::platform::ReadResult::Missing;
+}
+
+// Keeps a damaged copy aside; answers the name it is kept under, which exists: the new name,
+// or the old one when it could not be moved (it is then never replaced), or none.
+std::string keepAside(const std::string& path) {
+    std::string kept = TAM::platform::moveAside(path, ".damaged");
+    if (kept.empty() && pathExists(path)) {
+        kept = path;
+    }
+    return kept;
+}
+
+} // namespace
+
+void gPlayerList::addNotice(const std::string& key, const std::string& text,
+                            const std::vector<std::string>& files) {
+    gSaveNotice notice{key, {}};
+    std::string english = text;
+    for (const std::string& file : files) {
+        if (!file.empty()) {
+            notice.files.push_back(file);
+            english += " \"" + file + "\"";
+        }
+    }
+    notice_ += (notice_.empty() ? "" : "\n\n") + english;
+    notices_.push_back(std::move(notice));
+}
+
+std::string gPlayerList::pendingNoticeKey() const {
+    return notices_.empty() ? std::string() : notices_.front().key;
+}
+
+std::string gPlayerList::pendingNoticeFile() const {
+    std::string files;
+    if (!notices_.empty()) {
+        for (const std::string& file : notices_.front().files) {
+            files += (files.empty() ? "" : "\n") + file;
+        }
+    }
+    return files;
+}
+
+void gPlayerList::noteSaveFailed(const std::string& folder) {
+    if (toldSaveFailed_) {
+        return;
+    }
+    toldSaveFailed_ = true;
+    // The folder is where the game tried, whether or not it exists; no kept file is named.
+    notices_.push_back({"save_failed", {folder}});
+    notice_ += std::string(notice_.empty() ? "" : "\n\n") +
+               "Your progress could not be saved, so what you do now will be lost when the game "
+               "closes. The game goes on. It tried to save in: \"" +
+               folder + "\"";
 }
 
 bool gPlayerList::load(const std::string& folder) {
@@ -144,54 +241,68 @@ bool gPlayerList::load(const std::string& folder) {
     const std::string backup = path + ".bak";
     TAM::platform::removeStaleTemporaries(path);
     TAM::platform::removeStaleTemporaries(backup);
-    std::vector<uint8_t> bytes;
-    TAM::platform::ReadResult read =
-        TAM::platform::readFileBounded(path, kMaxPlayersFileSize, bytes);
-    if (read == TAM::platform::ReadResult::Missing) {
-        return false;
-    }
-    gPlayersFileStatus status;
-    gPlayerList fromFile;
-    if (read == TAM::platform::ReadResult::Ok) {
-        status = readPlayersFile(bytes.data(), bytes.size(), fromFile);
-    } else {
-        status.whole = false;
-        status.error = read == TAM::platform::ReadResult::TooLarge ? "larger than any players file"
-                                                                   : "cannot be read";
-    }
+    FoundFile primary = findFile(path);
     // Read into the list as it stands (profiles of a name it holds already are dropped) once
     // the file is known to be whole, so a damaged file changes nothing before it is decided.
-    if (status.whole) {
-        readPlayersFile(bytes.data(), bytes.size(), *this);
+    if (primary.whole()) {
+        readPlayersFile(primary.bytes.data(), primary.bytes.size(), *this);
         return true;
     }
-
-    // Damaged: keep it aside untouched, then try the backup.
-    std::string kept = TAM::platform::moveAside(path, ".damaged");
-    std::string keptText = kept.empty() ? path : kept;
-    lastError_ = path + ": " + describe(status);
-    gPlayerList fromBackup;
-    std::vector<uint8_t> backupBytes;
-    bool backupWhole = TAM::platform::readFileBounded(backup, kMaxPlayersFileSize, backupBytes) ==
-                           TAM::platform::ReadResult::Ok &&
-                       readPlayersFile(backupBytes.data(), backupBytes.size(), fromBackup).whole;
-    const std::vector<uint8_t>& chosen = backupWhole ? backupBytes : bytes;
-    readPlayersFile(chosen.data(), chosen.size(), *this);
-    if (backupWhole) {
-        noticeKey_ = "save_damaged_restored";
-        notice_ = "Your saved players file was damaged, so your players were restored from the "
-                  "backup copy. The damaged file was kept as:";
-    } else if (fromFile.size() > 0) {
-        noticeKey_ = "save_damaged_partial";
-        notice_ = "Your saved players file was damaged and there was no good backup copy, so "
-                  "only the players that could be read were kept. The damaged file was kept as:";
-    } else {
-        noticeKey_ = "save_damaged_empty";
-        notice_ = "Your saved players file was damaged and could not be read, so the game "
-                  "starts without players. The damaged file was kept as:";
+    FoundFile copy = findFile(backup);
+    if (primary.missing() && copy.missing()) {
+        return false;
     }
-    noticeFile_ = keptText;
-    notice_ += " \"" + keptText + "\"";
+    // Neither copy is replaced while it may hold a profile the other lacks: a damaged one is
+    // kept aside first, and the profiles either holds whole are all offered.
+    std::string keptMain = primary.missing() ? std::string() : keepAside(path);
+    std::string keptCopy = copy.missing() || copy.whole() ? std::string() : keepAside(backup);
+    if (!primary.missing()) {
+        lastError_ = path + ": " + describe(primary.status);
+    }
+    const FoundFile& first = copy.whole() ? copy : primary;
+    const FoundFile& second = copy.whole() ? primary : copy;
+    if (first.read == TAM::platform::ReadResult::Ok) {
+        readPlayersFile(first.bytes.data(), first.bytes.size(), *this);
+    }
+    if (second.read == TAM::platform::ReadResult::Ok) {
+        // The first copy's current player stays current.
+        gPlayer_Solitaire* current = current_;
+        readPlayersFile(second.bytes.data(), second.bytes.size(), *this);
+        current_ = current != nullptr ? current : current_;
+    }
+
+    if (copy.whole() && primary.missing()) {
+        addNotice("save_missing_restored",
+                  "Your saved players file was missing, so your players were restored from the "
+                  "backup copy:",
+                  {backup});
+    } else if (copy.whole()) {
+        addNotice("save_damaged_restored",
+                  "Your saved players file was damaged, so your players were restored from the "
+                  "backup copy. The damaged file was kept as:",
+                  {keptMain});
+    } else if (!copy.missing() && size() > 0) {
+        addNotice("save_backup_damaged",
+                  "Your saved players file could not be used and its backup copy was damaged, so "
+                  "only the players that could be read were kept. The damaged files were kept as:",
+                  {keptMain, keptCopy});
+    } else if (!copy.missing()) {
+        addNotice("save_backup_damaged_empty",
+                  "Your saved players file could not be used and its backup copy was damaged and "
+                  "could not be read, so the game starts without players. The damaged files were "
+                  "kept as:",
+                  {keptMain, keptCopy});
+    } else if (size() > 0) {
+        addNotice("save_damaged_partial",
+                  "Your saved players file was damaged and there was no good backup copy, so "
+                  "only the players that could be read were kept. The damaged file was kept as:",
+                  {keptMain});
+    } else {
+        addNotice("save_damaged_empty",
+                  "Your saved players file was damaged and could not be read, so the game "
+                  "starts without players. The damaged file was kept as:",
+                  {keptMain});
+    }
     return true;
 }
 
@@ -199,12 +310,14 @@ bool gPlayerList::save(const std::string& folder) {
     const std::string dir = withSlash(folder);
     if (!TAM::platform::makeFolders(dir.empty() ? "." : dir)) {
         lastError_ = dir + ": cannot be created";
+        noteSaveFailed(dir);
         return false;
     }
     std::vector<uint8_t> bytes;
     std::string error;
     if (!writePlayersFile(*this, bytes, error)) {
         lastError_ = error;
+        noteSaveFailed(dir);
         return false;
     }
     const std::string path = dir + kPlayersFileName;
@@ -219,12 +332,14 @@ bool gPlayerList::save(const std::string& folder) {
                      readPlayersFile(old.data(), old.size(), probe).whole;
         if (!whole && TAM::platform::moveAside(path, ".damaged").empty()) {
             lastError_ = path + ": damaged and cannot be kept aside, so it is not replaced";
+            noteSaveFailed(dir);
             return false;
         }
     }
     if (!TAM::platform::replaceFileDurably(path, bytes.data(), bytes.size(), path + ".bak",
                                            error)) {
         lastError_ = error;
+        noteSaveFailed(dir);
         return false;
     }
     lastError_.clear();

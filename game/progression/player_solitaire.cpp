@@ -2,10 +2,13 @@
 
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
+#include "engine/resources/string_table.h"
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <numeric>
+#include <optional>
 
 namespace game {
 
@@ -105,6 +108,35 @@ void writePackListBinary(TAM::gByteWriter& stream, const gPackList& packs) {
     }
 }
 
+// Far beyond what any play earns, and small enough that adding a prize cannot overflow.
+constexpr int32_t kMaxAmount = 999999999;
+// Thirteen backs; the shipped card-face sets are 0 to 2.
+constexpr int32_t kLastBackId = 12;
+constexpr int32_t kLastFacesId = 2;
+// Boosters and slots bought or won. Bonus slots are kept for good and rare, so a long career
+// stays far below this; a damaged count of millions would build a slot panel for each.
+constexpr int32_t kMaxBoosters = 9999;
+constexpr int32_t kMaxSlots = 99;
+
+const gCounterRange kCounterRanges[] = {
+    {kPlayerBackId, 0, kLastBackId, true},          {kPlayerFacesId, 0, kLastFacesId, true},
+    {kPlayerMoney, 0, kMaxAmount, false},           {kPlayerSlotsAmount, 0, kMaxSlots, false},
+    {kPlayerShuffleAmount, 0, kMaxBoosters, false}, {kPlayerShuffleCounter, 0, kMaxAmount, false},
+    {kPlayerJokerAmount, 0, kMaxBoosters, false},   {kPlayerJokerCounter, 0, kMaxAmount, false},
+    {kPlayerStrikeCounter, 0, kMaxAmount, false},   {kPlayerStrikeCounterMax, 0, kMaxAmount, false},
+};
+
+int32_t clampCounter(const gCounterRange& range, int32_t value) {
+    if (value >= range.minimum && value <= range.maximum) {
+        return value;
+    }
+    // An unknown id is not the nearest known one: it is the default set.
+    if (range.isId) {
+        return 0;
+    }
+    return value < range.minimum ? range.minimum : range.maximum;
+}
+
 TAM::gAnyMap defaultCounters() {
     TAM::gAnyMap counters;
     for (const char* name :
@@ -117,6 +149,36 @@ TAM::gAnyMap defaultCounters() {
 }
 
 } // namespace
+
+const gCounterRange* counterRange(const std::string& name) {
+    for (const gCounterRange& range : kCounterRanges) {
+        if (name == range.name) {
+            return &range;
+        }
+    }
+    return nullptr;
+}
+
+float clampVolume(float volume) {
+    if (std::isnan(volume)) {
+        return 50.0f;
+    }
+    return std::clamp(volume, 0.0f, 100.0f);
+}
+
+void gPlayer_Solitaire::clampToRanges() {
+    for (const gCounterRange& range : kCounterRanges) {
+        std::optional<int32_t> value = counters_.getInt(range.name);
+        if (value.has_value()) {
+            int32_t clamped = clampCounter(range, *value);
+            if (clamped != *value) {
+                counters_.setInt(range.name, clamped);
+            }
+        }
+    }
+    setSoundVolume(clampVolume(soundVolume()));
+    setMusicVolume(clampVolume(musicVolume()));
+}
 
 gPlayer_Solitaire::gPlayer_Solitaire() : counters_(defaultCounters()) {}
 
@@ -147,6 +209,7 @@ void gPlayer_Solitaire::readXml(pugi::xml_node element) {
     pugi::xml_node packs = element.child("packs");
     readPackListXml(packs.child("packs_easy"), easyPacks_);
     readPackListXml(packs.child("packs_hard"), hardPacks_);
+    clampToRanges();
 }
 
 void gPlayer_Solitaire::writeXml(pugi::xml_node element) const {
@@ -159,7 +222,11 @@ void gPlayer_Solitaire::writeXml(pugi::xml_node element) const {
 }
 
 void gPlayer_Solitaire::readBinary(TAM::gByteReader& stream) {
+    // The name as stored: a name that does not survive decoding would be saved back changed.
+    TAM::gByteReader peek = stream;
+    std::string storedName = peek.string("player name");
     TAM::gPlayer::readBinary(stream);
+    nameDecoded_ = TAM::utf16ToUtf8(TAM::utf8ToUtf16(storedName)) == storedName;
     size_t countersAt = stream.offset();
     uint32_t length = stream.u32("counters length");
     if (stream.ok() && length > stream.left()) {
@@ -182,6 +249,7 @@ void gPlayer_Solitaire::readBinary(TAM::gByteReader& stream) {
     difficulty_ = static_cast<int32_t>(stream.u32("difficulty"));
     readPackListBinary(stream, easyPacks_);
     readPackListBinary(stream, hardPacks_);
+    clampToRanges();
 }
 
 void gPlayer_Solitaire::writeBinary(TAM::gByteWriter& stream) const {

@@ -27,6 +27,20 @@ inline constexpr const char* kPlayerJokerCounter = "player_joker_counter";
 inline constexpr const char* kPlayerStrikeCounter = "player_strike_counter";
 inline constexpr const char* kPlayerStrikeCounterMax = "player_strike_counter_max";
 
+// The range every stored counter with a known meaning is brought into when a profile is read,
+// and that the data tool refuses to leave. Ids outside the catalogues fall back to the default
+// set (0); amounts and run lengths are kept between 0 and a maximum no real play reaches.
+struct gCounterRange {
+    const char* name;
+    int32_t minimum;
+    int32_t maximum;
+    bool isId; // an unknown id becomes the default set, an amount the nearest end
+};
+// Null for a counter without a known range.
+const gCounterRange* counterRange(const std::string& name);
+// Volumes are percentages; a value that is not a number becomes the default 50.
+float clampVolume(float volume);
+
 // One level of a pack record: whether it is open, and the rolls of its best frame.
 class gLevelInfo {
 public:
@@ -67,9 +81,16 @@ public:
 
     void readXml(pugi::xml_node element) override;
     void writeXml(pugi::xml_node element) const override;
+    // Counters and volumes outside their ranges are brought into them.
     void readBinary(TAM::gByteReader& stream) override;
     // Raises TAM::gPlistError when a counter cannot be stored in a binary property list.
     void writeBinary(TAM::gByteWriter& stream) const override;
+
+    // False when the name read by the last readBinary was not UTF-8: such a profile is
+    // damage, not a player to show and save back.
+    bool nameDecoded() const { return nameDecoded_; }
+    // Brings every counter and volume with a known range into it.
+    void clampToRanges();
 
     // Counters: 0 when missing or not an integer. Every set notifies the dictionary's
     // observer (the game object registers one for the current player).
@@ -129,6 +150,7 @@ private:
     gPackList easyPacks_;
     gPackList hardPacks_;
     int32_t difficulty_ = 0;
+    bool nameDecoded_ = true;
     TAM::TS_TEXTURE* facesImage_ = nullptr;
 };
 

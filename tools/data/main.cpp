@@ -215,7 +215,23 @@ bool readPlistFile(const std::string& path, gAny& value, std::string& error) {
         return false;
     }
     try {
-        readPlist(value, bytes.data(), bytes.size());
+        if (bytes.compare(0, 8, "bplist00") == 0) {
+            readPlist(value, bytes.data(), bytes.size());
+            return true;
+        }
+        // XML under any root element: "plist" in the shipped files, "root" in the settings
+        // the game saves.
+        pugi::xml_document document;
+        pugi::xml_parse_result parsed = document.load_buffer(
+            bytes.data(), bytes.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+        if (!parsed) {
+            error = path + ": XML parsed with error " + parsed.description();
+            return false;
+        }
+        if (!readPlistFromXml(value, document.document_element())) {
+            error = path + ": no property list";
+            return false;
+        }
     } catch (const gPlistError& plistError) {
         error = path + ": " + plistError.what();
         return false;

@@ -202,7 +202,13 @@ int runPlayers(const std::vector<std::string>& args) {
         char* end = nullptr;
         long value = std::strtol(args[4].c_str(), &end, 10);
         if (args[4].empty() || *end != '\0' || value < 0 || value > INT32_MAX) {
-            return fail(args[4] + ": not a count");
+            return fail(args[3] + " " + args[4] + ": not a count");
+        }
+        // The game would bring such a value back into its range on reading; refuse it here.
+        if (const game::gCounterRange* range = game::counterRange(args[3]);
+            range != nullptr && (value < range->minimum || value > range->maximum)) {
+            return fail(args[3] + " " + args[4] + ": outside its range " +
+                        std::to_string(range->minimum) + " to " + std::to_string(range->maximum));
         }
         target->setCounter(args[3], static_cast<int32_t>(value));
         std::vector<uint8_t> written;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace level_tool {
 
@@ -32,34 +34,42 @@ std::vector<Free> freeCards(const BotView& view) {
     return out;
 }
 
-const BotCard* findCard(const BotView& view, int32_t id) {
+// The cards by id, made once per choice: the pairs look cards up by the thousand.
+using CardIndex = std::unordered_map<int32_t, const BotCard*>;
+
+CardIndex indexCards(const BotView& view) {
+    CardIndex index;
+    index.reserve(view.cards.size());
     for (const BotCard& card : view.cards) {
-        if (card.id == id) {
-            return &card;
-        }
+        index.emplace(card.id, &card); // a repeated id keeps the first, as a search would
     }
-    return nullptr;
+    return index;
+}
+
+const BotCard* findCard(const CardIndex& index, int32_t id) {
+    auto found = index.find(id);
+    return found == index.end() ? nullptr : found->second;
 }
 
 // How many cards turn face up when both cards of the pair leave the board.
-int32_t uncovered(const BotView& view, const Free& a, const Free& b) {
+int32_t uncovered(const CardIndex& index, const Free& a, const Free& b) {
     std::vector<int32_t> leaving;
     for (const Free* f : {&a, &b}) {
         if (f->card != nullptr) {
             leaving.push_back(f->card->id);
         }
     }
-    std::vector<int32_t> seen;
+    std::unordered_set<int32_t> seen;
     int32_t count = 0;
     for (int32_t id : leaving) {
-        const BotCard* card = findCard(view, id);
+        const BotCard* card = findCard(index, id);
         for (int32_t below : card->under) {
-            const BotCard* lower = findCard(view, below);
-            if (lower == nullptr || lower->removed ||
-                std::find(seen.begin(), seen.end(), below) != seen.end()) {
+            const BotCard* lower = findCard(index, below);
+            if (lower == nullptr || lower->removed || !seen.insert(below).second) {
                 continue;
             }
-            seen.push_back(below);
+            // Freed when nothing but the leaving pair lies on it: the first other card ends
+            // the look, so a card under many others costs little.
             bool freed = std::all_of(lower->over.begin(), lower->over.end(), [&](int32_t o) {
                 return std::find(leaving.begin(), leaving.end(), o) != leaving.end();
             });
@@ -95,6 +105,10 @@ bool valuesMatch(int32_t a, int32_t b) {
 
 BotMove chooseMove(const BotView& view, BotStrategy strategy, std::mt19937& rng) {
     std::vector<Free> cards = freeCards(view);
+    CardIndex index;
+    if (strategy == BotStrategy::GREEDY) {
+        index = indexCards(view);
+    }
     using Key = std::tuple<int32_t, int32_t, int32_t, uint32_t>;
     bool found = false;
     Key best{};
@@ -111,7 +125,7 @@ BotMove chooseMove(const BotView& view, BotStrategy strategy, std::mt19937& rng)
                 int32_t specials = (a.card != nullptr && a.card->special ? 1 : 0) +
                                    (b.card != nullptr && b.card->special ? 1 : 0);
                 int32_t board = (a.card != nullptr ? 1 : 0) + (b.card != nullptr ? 1 : 0);
-                key = Key{specials, uncovered(view, a, b), board, std::get<3>(key)};
+                key = Key{specials, uncovered(index, a, b), board, std::get<3>(key)};
             }
             if (!found || key > best) {
                 found = true;

@@ -3,10 +3,7 @@
 #include "tools/level/level_check.h"
 #include "tools/level/verbs.h"
 
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 namespace level_tool {
 
@@ -17,21 +14,14 @@ int runCheck(const Arguments& arguments) {
     }
     bool failed = false;
     for (const std::string& file : arguments) {
-        std::error_code code;
-        if (!std::filesystem::is_regular_file(file, code)) {
-            std::cout << file << ":1: error: not a level file (missing, or not a regular file)\n";
+        std::string text;
+        Problem unreadable;
+        if (!readLevelFile(file, text, unreadable)) {
+            std::cout << formatProblem(file, unreadable) << "\n";
             failed = true;
             continue;
         }
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            std::cout << file << ":1: error: cannot read the file\n";
-            failed = true;
-            continue;
-        }
-        std::ostringstream text;
-        text << in.rdbuf();
-        for (const Problem& problem : checkText(text.str())) {
+        for (const Problem& problem : checkText(text)) {
             std::cout << formatProblem(file, problem) << "\n";
             failed = failed || problem.error;
         }

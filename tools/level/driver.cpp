@@ -12,6 +12,7 @@
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/signals.h"
 #include "game/gameplay/stockpile.h"
+#include "tools/level/level_check.h"
 
 #include <cmath>
 #include <cstdio>
@@ -181,6 +182,17 @@ std::string defaultStringsFile() {
     return {};
 }
 
+bool checkLevelFile(const std::string& file, std::string& error) {
+    std::string text;
+    Problem problem;
+    pugi::xml_document document;
+    if (!readLevelFile(file, text, problem) || !parseLevel(text, document, problem)) {
+        error = formatProblem(file, problem);
+        return false;
+    }
+    return true;
+}
+
 LevelDriver::LevelDriver() = default;
 
 LevelDriver::~LevelDriver() {
@@ -195,6 +207,10 @@ LevelDriver::~LevelDriver() {
 
 bool LevelDriver::load(const std::string& levelFile, const DriverOptions& options,
                        std::string& error) {
+    // Refused with its reason before anything is built, so the scene never has to.
+    if (!checkLevelFile(levelFile, error)) {
+        return false;
+    }
     levelFile_ = levelFile;
     startMs_ = options.seed;
     clock_.set(options.seed);

@@ -26,6 +26,11 @@ class sgGameplay;
 
 namespace level_tool {
 
+// Reads and parses a level file as every verb does before playing it: false with one line,
+// "FILE:LINE: error: reason", when it is not a regular file, is too large, is not XML or is a
+// level the game refuses.
+bool checkLevelFile(const std::string& file, std::string& error);
+
 struct DriverOptions {
     // The simulated clock starts here (milliseconds), so the deck is seeded with it.
     uint32_t seed = 0;

@@ -1,5 +1,6 @@
 #include "tools/level/level_check.h"
 
+#include "engine/platform/files.h"
 #include "game/gameplay/level_file.h"
 
 #include <pugixml.hpp>
@@ -10,6 +11,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <unordered_set>
 
 namespace level_tool {
 
@@ -22,22 +24,54 @@ constexpr float kPictureWidth = 1024.0f;
 constexpr float kPictureHeight = 768.0f;
 constexpr int32_t kPins = 10;
 
-class Checker {
+// Where each line starts, so the line of an offset is a binary search, not a count from the
+// start of the file.
+class Lines {
 public:
-    explicit Checker(const std::string& text) : text_(text) {}
-
+    explicit Lines(const std::string& text) {
+        starts_.push_back(0);
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '\n') {
+                starts_.push_back(i + 1);
+            }
+        }
+    }
     int32_t lineAt(ptrdiff_t offset) const {
         if (offset < 0) {
             return 1;
         }
-        size_t end = std::min(static_cast<size_t>(offset), text_.size());
-        return 1 + static_cast<int32_t>(std::count(text_.begin(), text_.begin() + end, '\n'));
+        auto after = std::upper_bound(starts_.begin(), starts_.end(), static_cast<size_t>(offset));
+        return static_cast<int32_t>(after - starts_.begin());
     }
-    void error(ptrdiff_t offset, const std::string& message) {
-        problems.push_back({lineAt(offset), true, message});
+
+private:
+    std::vector<size_t> starts_;
+};
+
+class Checker {
+public:
+    explicit Checker(const std::string& text) : lines_(text) {}
+
+    int32_t lineAt(ptrdiff_t offset) const { return lines_.lineAt(offset); }
+    // Each kind of problem (its first words name it) is listed kMaxProblemsPerKind times at
+    // most; the rest are counted.
+    void error(const char* kind, ptrdiff_t offset, const std::string& message) {
+        add(kind, true, offset, message);
     }
-    void warning(ptrdiff_t offset, const std::string& message) {
-        problems.push_back({lineAt(offset), false, message});
+    void warning(const char* kind, ptrdiff_t offset, const std::string& message) {
+        add(kind, false, offset, message);
+    }
+    // The counts of the problems left out, one line each.
+    // Whether a problem of that kind would still be listed (to skip building its message).
+    bool listing(const char* kind) const {
+        auto found = listed_.find(kind);
+        return found == listed_.end() || found->second < kMaxProblemsPerKind;
+    }
+    void addLeftOut() {
+        for (const auto& [kind, left] : leftOut_) {
+            problems.push_back({left.line, left.error,
+                                std::to_string(left.count) + " more of this kind: " + kind});
+        }
     }
 
     void checkLevel(const game::sgLevelData& level);
@@ -51,16 +85,33 @@ private:
     void checkCycles(const game::sgLevelData& level);
     void checkPlaces(const game::sgLevelData& level);
 
-    const std::string& text_;
+    struct LeftOut {
+        int32_t line = 1;
+        bool error = true;
+        size_t count = 0;
+    };
+    void add(const char* kind, bool isError, ptrdiff_t offset, const std::string& message) {
+        size_t& listed = listed_[kind];
+        if (listed < kMaxProblemsPerKind) {
+            ++listed;
+            problems.push_back({lineAt(offset), isError, message});
+            return;
+        }
+        LeftOut& left = leftOut_[kind];
+        if (left.count++ == 0) {
+            left.line = lineAt(offset);
+            left.error = isError;
+        }
+    }
+
+    Lines lines_;
     std::map<int32_t, size_t> firstById_;
+    std::map<std::string, size_t> listed_;
+    std::map<std::string, LeftOut> leftOut_;
 };
 
 std::string cardName(const game::sgLevelCard& card) {
     return card.id == -1 ? std::string("a card without id") : "card " + std::to_string(card.id);
-}
-
-bool contains(const std::vector<int32_t>& ids, int32_t id) {
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 void Checker::checkIds(const game::sgLevelData& level) {
@@ -71,8 +122,9 @@ void Checker::checkIds(const game::sgLevelData& level) {
         }
         auto [it, fresh] = firstById_.emplace(card.id, i);
         if (!fresh) {
-            error(card.offset, "duplicate id " + std::to_string(card.id) + " (first on line " +
-                                   std::to_string(lineAt(level.cards[it->second].offset)) + ")");
+            error("a duplicate id", card.offset,
+                  "duplicate id " + std::to_string(card.id) + " (first on line " +
+                      std::to_string(lineAt(level.cards[it->second].offset)) + ")");
         }
     }
 }
@@ -94,6 +146,20 @@ void Checker::checkRelations(const game::sgLevelData& level) {
          [](const game::sgLevelCard& c) -> const std::vector<int32_t>& { return c.over; },
          [](const game::sgLevelCard& c) -> const std::vector<ptrdiff_t>& { return c.overOffsets; }},
     };
+    // Every link as (card index, id), so a mirror is found in constant time however long the
+    // lists are.
+    auto key = [](size_t index, int32_t id) {
+        return (static_cast<uint64_t>(index) << 32) | static_cast<uint32_t>(id);
+    };
+    std::unordered_set<uint64_t> overLinks, underLinks;
+    for (size_t i = 0; i < level.cards.size(); ++i) {
+        for (int32_t id : level.cards[i].over) {
+            overLinks.insert(key(i, id));
+        }
+        for (int32_t id : level.cards[i].under) {
+            underLinks.insert(key(i, id));
+        }
+    }
     for (const game::sgLevelCard& card : level.cards) {
         for (const Side& side : sides) {
             const std::vector<int32_t>& ids = side.ids(card);
@@ -101,19 +167,21 @@ void Checker::checkRelations(const game::sgLevelData& level) {
                 ptrdiff_t at = side.offsets(card)[k];
                 auto other = firstById_.find(ids[k]);
                 if (other == firstById_.end()) {
-                    error(at, "<" + std::string(side.name) + "> of " + cardName(card) +
-                                  " names id " + std::to_string(ids[k]) + ", which no card has");
+                    error("a link to an id no card has", at,
+                          "<" + std::string(side.name) + "> of " + cardName(card) + " names id " +
+                              std::to_string(ids[k]) + ", which no card has");
                     continue;
                 }
-                const game::sgLevelCard& named = level.cards[other->second];
-                bool mirrored = std::string(side.mirror) == "over" ? contains(named.over, card.id)
-                                                                   : contains(named.under, card.id);
+                const std::unordered_set<uint64_t>& mirrors =
+                    std::string(side.mirror) == "over" ? overLinks : underLinks;
+                bool mirrored = mirrors.count(key(other->second, card.id)) != 0;
                 if (!mirrored) {
-                    error(at, cardName(card) + " has <" + side.name + ">" + std::to_string(ids[k]) +
-                                  "</" + side.name + ">, but card " + std::to_string(ids[k]) +
-                                  " has no <" + side.mirror + ">" +
-                                  (card.id == -1 ? std::string("?") : std::to_string(card.id)) +
-                                  "</" + side.mirror + ">");
+                    error("a link without its mirror", at,
+                          cardName(card) + " has <" + side.name + ">" + std::to_string(ids[k]) +
+                              "</" + side.name + ">, but card " + std::to_string(ids[k]) +
+                              " has no <" + side.mirror + ">" +
+                              (card.id == -1 ? std::string("?") : std::to_string(card.id)) + "</" +
+                              side.mirror + ">");
                 }
             }
         }
@@ -163,14 +231,17 @@ void Checker::checkCycles(const game::sgLevelData& level) {
                 continue;
             }
             size_t to = below[node][next++];
-            if (mark[to] == 1) {
+            if (mark[to] == 1 && !listing("a cycle")) {
+                error("a cycle", level.cards[to].offset, ""); // counted only
+            } else if (mark[to] == 1) {
                 auto from = std::find(path.begin(), path.end(), to);
                 std::string chain;
                 for (auto it = from; it != path.end(); ++it) {
                     chain += std::to_string(level.cards[*it].id) + " -> ";
                 }
                 chain += std::to_string(level.cards[to].id);
-                error(level.cards[to].offset, "cards lie on each other in a cycle: " + chain);
+                error("a cycle", level.cards[to].offset,
+                      "cards lie on each other in a cycle: " + chain);
             } else if (mark[to] == 0) {
                 mark[to] = 1;
                 path.push_back(to);
@@ -183,8 +254,9 @@ void Checker::checkCycles(const game::sgLevelData& level) {
 void Checker::checkPlaces(const game::sgLevelData& level) {
     for (const game::sgLevelCard& card : level.cards) {
         if (card.hasX != card.hasY) {
-            warning(card.offset, cardName(card) + " has " + (card.hasX ? "x" : "y") + " without " +
-                                     (card.hasX ? "y" : "x") + ": it lies at 0, 0");
+            warning("a card with x or y alone", card.offset,
+                    cardName(card) + " has " + (card.hasX ? "x" : "y") + " without " +
+                        (card.hasX ? "y" : "x") + ": it lies at 0, 0");
         }
         float x = card.hasX && card.hasY ? card.x : 0.0f;
         float y = card.hasX && card.hasY ? card.y : 0.0f;
@@ -202,11 +274,12 @@ void Checker::checkPlaces(const game::sgLevelData& level) {
             std::ostringstream text;
             text << cardName(card) << " at " << x << ", " << y
                  << " reaches outside the 1024 x 768 picture";
-            error(card.offset, text.str());
+            error("a card outside the picture", card.offset, text.str());
         }
         if (card.assignedValue != -1 && (card.assignedValue < 0 || card.assignedValue > 51)) {
-            error(card.offset, cardName(card) + " has assignedValue " +
-                                   std::to_string(card.assignedValue) + ", outside 0 to 51");
+            error("an assignedValue outside 0 to 51", card.offset,
+                  cardName(card) + " has assignedValue " + std::to_string(card.assignedValue) +
+                      ", outside 0 to 51");
         }
     }
 }
@@ -222,16 +295,22 @@ void Checker::checkLevel(const game::sgLevelData& level) {
     }
     int64_t ordinary = static_cast<int64_t>(level.cards.size()) - specials;
     if (static_cast<int64_t>(level.numberOfBonusCards) > ordinary) {
-        error(level.offset, "numberOfBonusCards " + std::to_string(level.numberOfBonusCards) +
-                                " is more than the " + std::to_string(ordinary) +
-                                " ordinary cards");
+        error("bonus cards", level.offset,
+              "numberOfBonusCards " + std::to_string(level.numberOfBonusCards) +
+                  " is more than the " + std::to_string(ordinary) + " ordinary cards");
     }
     if (level.numberOfCardsInStockPile < 0) {
-        error(level.offset, "numberOfCardsInStockPile is negative");
+        error("stockpile", level.offset, "numberOfCardsInStockPile is negative");
+    }
+    if (level.levelNumber < 0 || level.levelNumber > 9) {
+        warning("levelNumber", level.offset,
+                "levelNumber " + std::to_string(level.levelNumber) +
+                    " is outside 0 to 9: the level is a pack's first to tenth");
     }
     if (specials != kPins) {
-        warning(level.offset, std::to_string(specials) + " special cards (the pins), not " +
-                                  std::to_string(kPins));
+        warning("pins", level.offset,
+                std::to_string(specials) + " special cards (the pins), not " +
+                    std::to_string(kPins));
     }
 }
 
@@ -243,10 +322,11 @@ void Checker::checkSettings(const pugi::xml_node& root) {
     uint32_t actions = multiplier.attribute("action_to_multipler").as_uint(0);
     ptrdiff_t at = multiplier ? multiplier.offset_debug() : process.offset_debug();
     if (actions == 0) {
-        error(at, "action_to_multipler is 0: the multiplier's percent is not defined");
+        error("multiplier", at,
+              "action_to_multipler is 0: the multiplier's percent is not defined");
     }
     if (decrease <= 0.0) {
-        warning(at, "time_decrease is not positive: the multiplier never grows");
+        warning("multiplier", at, "time_decrease is not positive: the multiplier never grows");
     } else if (reduction > 0.0) {
         // gain(k) = decrease - (k - 1) * reduction is 0 or below from k = decrease / reduction + 1.
         double k = std::ceil(decrease / reduction - 1e-9) + 1.0;
@@ -254,7 +334,7 @@ void Checker::checkSettings(const pugi::xml_node& root) {
         text << "the charge an action adds falls to 0 or below at multiplier " << k
              << " (time_decrease " << decrease << ", time_reduction " << reduction
              << "): the multiplier stops at " << (k - 1.0);
-        warning(at, text.str());
+        warning("multiplier", at, text.str());
     }
     pugi::xml_node bonuses = process.child("bonuses");
     double sum = 0.0;
@@ -268,11 +348,12 @@ void Checker::checkSettings(const pugi::xml_node& root) {
             player || std::string(bonus.attribute("type").as_string()).rfind("player_", 0) == 0;
     }
     if (std::fabs(sum - 1.0) > 1e-4) {
-        warning(bonuses ? bonuses.offset_debug() : at,
+        warning("bonus chances", bonuses ? bonuses.offset_debug() : at,
                 "the bonus chances add up to " + std::to_string(sum) + ", not 1");
     }
     if (!player) {
-        error(bonuses ? bonuses.offset_debug() : at, "the bonus table has no \"player_\" type");
+        error("bonus table", bonuses ? bonuses.offset_debug() : at,
+              "the bonus table has no \"player_\" type");
     }
 }
 
@@ -283,24 +364,52 @@ std::vector<Problem> checkText(const std::string& text) {
     pugi::xml_document document;
     pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
-        checker.error(parsed.offset, std::string("XML: ") + parsed.description());
+        checker.error("XML", parsed.offset, std::string("XML: ") + parsed.description());
         return checker.problems;
     }
     pugi::xml_node level = game::levelElement(document);
     if (!level && document.document_element().child("gameprocess")) {
         checker.checkSettings(document.document_element());
+        checker.addLeftOut();
         return checker.problems;
     }
     game::sgLevelData data;
     std::string reason;
     if (!game::readLevel(level, data, reason)) {
-        checker.error(level ? level.offset_debug() : 0, reason);
+        checker.error("level", level ? level.offset_debug() : 0, reason);
         return checker.problems;
     }
     checker.checkLevel(data);
+    checker.addLeftOut();
     std::stable_sort(checker.problems.begin(), checker.problems.end(),
                      [](const Problem& a, const Problem& b) { return a.line < b.line; });
     return checker.problems;
+}
+
+bool readLevelFile(const std::string& path, std::string& text, Problem& problem) {
+    std::string reason;
+    if (!TAM::platform::readRegularFile(path, kMaxLevelFileSize, text, reason)) {
+        problem = {1, true, "not a level file: " + reason};
+        return false;
+    }
+    return true;
+}
+
+bool parseLevel(const std::string& text, pugi::xml_document& document, Problem& problem) {
+    pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        problem = {Lines(text).lineAt(parsed.offset), true,
+                   std::string("XML: ") + parsed.description()};
+        return false;
+    }
+    pugi::xml_node level = game::levelElement(document);
+    game::sgLevelData data;
+    std::string reason;
+    if (!game::readLevel(level, data, reason)) {
+        problem = {Lines(text).lineAt(level ? level.offset_debug() : 0), true, reason};
+        return false;
+    }
+    return true;
 }
 
 std::string formatProblem(const std::string& file, const Problem& problem) {

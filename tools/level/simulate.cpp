@@ -12,6 +12,9 @@ namespace level_tool {
 
 namespace {
 
+// A million deals of a shipped level take minutes; more would only stall the tool.
+constexpr long kMaxDeals = 1000000;
+
 bool parseNumber(const std::string& text, long low, long high, long& out) {
     try {
         size_t used = 0;
@@ -32,7 +35,7 @@ bool parseOptions(const Arguments& arguments, SimulationOptions& options, std::s
         const std::string& word = arguments[i];
         bool hasValue = i + 1 < arguments.size();
         long number = 0;
-        if (word == "--deals" && hasValue && parseNumber(arguments[i + 1], 1, 100000000L, number)) {
+        if (word == "--deals" && hasValue && parseNumber(arguments[i + 1], 1, kMaxDeals, number)) {
             options.deals = number;
             haveDeals = true;
             ++i;
@@ -82,7 +85,8 @@ int runSimulate(const Arguments& arguments) {
     SimulationOptions options;
     std::string rollsFile;
     if (!parseOptions(arguments, options, rollsFile)) {
-        std::cerr << "usage: pinfall-level simulate FILE --deals N [--seed S] "
+        std::cerr << "usage: pinfall-level simulate FILE --deals N (1 to " << kMaxDeals
+                  << ") [--seed S] "
                      "[--strategy greedy|random] [--level-index I] [--rolls ROLLS.txt] "
                      "[--player PLAYER.xml] [--settings settings_game.xml]\n";
         return 2;
@@ -90,7 +94,7 @@ int runSimulate(const Arguments& arguments) {
     SimulationResult result;
     std::string error;
     if (!runSimulation(options, result, error)) {
-        std::cerr << "pinfall-level simulate: " << options.file << ": " << error << "\n";
+        std::cerr << "pinfall-level simulate: " << error << "\n";
         return 1;
     }
     if (!rollsFile.empty() && !writeRolls(rollsFile, options.seed, result)) {

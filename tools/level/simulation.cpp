@@ -17,6 +17,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 namespace level_tool {
 
@@ -40,22 +41,43 @@ bool inFlight(const game::sgCard& card) {
     return card.live.flying || card.flightsQueued() > 0;
 }
 
-BotView look(const game::sgBoard& board) {
+// What the bot sees, kept between moves: a card's links are copied when the card is first
+// seen and again only when the cards on it change (they only ever leave), so a move costs the
+// cards, not every link of the board. The board sorts its cards as they move; the view follows
+// its order (the bot's choice depends on it), moving each card's entry rather than copying it.
+struct Sight {
     BotView view;
-    view.cards.reserve(board.cards().size());
+    std::vector<const game::sgCard*> order; // the card of each entry of view.cards
+    std::unordered_map<const game::sgCard*, BotCard> known;
+};
+
+void look(const game::sgBoard& board, Sight& sight) {
+    for (size_t i = 0; i < sight.order.size(); ++i) {
+        sight.known[sight.order[i]] = std::move(sight.view.cards[i]);
+    }
+    sight.view.cards.clear();
+    sight.order.clear();
     for (const game::sgCard* card : board.cards()) {
-        BotCard seen;
+        auto [entry, fresh] = sight.known.try_emplace(card);
+        BotCard& seen = entry->second;
+        if (fresh || seen.over.size() != card->live.over.size()) {
+            seen.over = card->live.over;
+        }
+        if (fresh || seen.under.size() != card->live.under.size()) {
+            seen.under = card->live.under;
+        }
         seen.id = card->live.id;
         seen.value = card->live.value;
         seen.faceUp = card->showsFace();
         seen.removed = card->live.removed;
         seen.special = card->live.special;
         seen.flying = inFlight(*card);
-        seen.under = card->live.under;
-        seen.over = card->live.over;
-        view.cards.push_back(std::move(seen));
+        sight.view.cards.push_back(std::move(seen));
+        sight.order.push_back(card);
     }
+    BotView& view = sight.view;
     const game::sgStockpile& stockpile = board.stockpile();
+    view.slots.clear();
     for (const game::sgSlot& slot : stockpile.slots) {
         BotSlot seen;
         if (!slot.cards.empty()) {
@@ -65,7 +87,6 @@ BotView look(const game::sgBoard& board) {
         view.slots.push_back(seen);
     }
     view.stockpileEmpty = stockpile.stockpile.empty();
-    return view;
 }
 
 void press(LevelDriver& driver, const BotTarget& target) {
@@ -99,13 +120,15 @@ bool playDeal(const SimulationOptions& options, uint32_t seed, std::mt19937& rng
     game::sgGameplay& gameplay = driver.gameplay();
     long matches = 0;
     float elapsed = 0.0f;
+    Sight sight;
     while (!gameplay.frameEnded() && elapsed < kMaxDealSeconds) {
         if (!driver.idle()) {
             advance(driver, kThinkSeconds);
             elapsed += kThinkSeconds;
             continue;
         }
-        BotMove move = chooseMove(look(gameplay.board()), options.strategy, rng);
+        look(gameplay.board(), sight);
+        BotMove move = chooseMove(sight.view, options.strategy, rng);
         if (move.kind == BotMove::MATCH) {
             press(driver, move.first);
             press(driver, move.second);

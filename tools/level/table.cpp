@@ -294,6 +294,9 @@ bool WindowTable::open(const std::string& levelFile, uint32_t seed, std::string&
         error = "no repository";
         return false;
     }
+    if (!checkLevelFile(levelFile, error)) {
+        return false;
+    }
     addFolders(p.folders);
     withXml("data/share/font fonts.xml", [&](pugi::xml_node root) { p.fonts.loadFonts(root); });
     p.sounds = std::make_unique<TC_SOUND_MANAGER>();

@@ -2,6 +2,7 @@
 
 #include "engine/resources/string_table.h"
 #include "game/gameplay/signals.h"
+#include "tools/level/level_check.h"
 
 namespace level_tool {
 
@@ -61,7 +62,11 @@ void ToolHost::setCounter(const std::string& name, int32_t value) {
 }
 
 bool ToolHost::openLevelFile(const std::string& path, pugi::xml_document& document) {
-    return static_cast<bool>(document.load_file(path.c_str()));
+    // Bounded and regular files only, like every verb's first read of it.
+    std::string text;
+    Problem problem;
+    return readLevelFile(path, text, problem) &&
+           static_cast<bool>(document.load_buffer(text.data(), text.size()));
 }
 
 bool ToolHost::passedTutorial() const {

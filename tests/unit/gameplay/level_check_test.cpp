@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -86,6 +87,8 @@ TEST(LevelCheck, EachBrokenLevelIsReportedOnItsLine) {
         {"huge stockpile",
          level(R"(<level numberOfBonusCards="0" numberOfCardsInStockPile="99999999">)", ""), 2,
          true, "numberOfCardsInStockPile 99999999 is more than 1000"},
+        {"level number", level(R"(<level levelNumber="-1" numberOfCardsInStockPile="16">)", ""), 2,
+         false, "levelNumber -1 is outside 0 to 9"},
         {"nine pins", "<level>\n  <card id=\"1\" x=\"500\" y=\"400\" isSpecial=\"1\"/>\n</level>\n",
          1, false, "1 special cards (the pins), not 10"},
     };
@@ -98,6 +101,41 @@ TEST(LevelCheck, EachBrokenLevelIsReportedOnItsLine) {
         EXPECT_NE(first.message.find(fixture.words), std::string::npos)
             << fixture.name << ": " << first.message;
     }
+}
+
+TEST(LevelCheck, EachKindOfProblemIsListedABoundedNumberOfTimes) {
+    // One card naming 100 ids no card has, one per line, and 30 cards with a value past 51.
+    std::string cards = "  <card id=\"1\" x=\"500\" y=\"400\">\n";
+    for (int i = 0; i < 100; ++i) {
+        cards += "    <under>" + std::to_string(1000 + i) + "</under>\n";
+    }
+    cards += "  </card>\n";
+    for (int i = 0; i < 30; ++i) {
+        cards += "  <card id=\"" + std::to_string(2 + i) +
+                 "\" x=\"500\" y=\"400\" assignedValue=\"60\"/>\n";
+    }
+    std::vector<Problem> problems = checkText(level(kHead, cards));
+    size_t missing = 0, values = 0;
+    std::vector<std::string> counts;
+    for (const Problem& problem : problems) {
+        if (problem.message.find("more of this kind") != std::string::npos) {
+            counts.push_back(problem.message);
+            continue;
+        }
+        missing += problem.message.find("which no card has") != std::string::npos ? 1 : 0;
+        values += problem.message.find("outside 0 to 51") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(missing, level_tool::kMaxProblemsPerKind);
+    EXPECT_EQ(values, level_tool::kMaxProblemsPerKind);
+    EXPECT_EQ(counts,
+              (std::vector<std::string>{"80 more of this kind: a link to an id no card has",
+                                        "10 more of this kind: an assignedValue outside 0 to 51"}));
+    // The listed ones keep their own lines: the first dangling id is on line 14.
+    auto first = std::find_if(problems.begin(), problems.end(), [](const Problem& p) {
+        return p.message.find("names id 1000,") != std::string::npos;
+    });
+    ASSERT_NE(first, problems.end());
+    EXPECT_EQ(first->line, 14);
 }
 
 TEST(LevelCheck, SettingsWarnWhereTheMultiplierStopsGrowing) {

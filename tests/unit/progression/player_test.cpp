@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -262,6 +264,68 @@ TEST(PlayerList, LoadWithoutAFileChangesNothing) {
     list.add(named(u"kept"));
     EXPECT_FALSE(list.load(folder.path()));
     EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(PlayersFile, CountersAndVolumesOutsideTheirRangesAreBroughtIntoThem) {
+    struct Case {
+        const char* counter;
+        int32_t stored;
+        int32_t read;
+    } cases[] = {
+        {game::kPlayerFacesId, 999, 0},    // an unknown set: the default one
+        {game::kPlayerFacesId, 2, 2},      //
+        {game::kPlayerBackId, -3, 0},      //
+        {game::kPlayerBackId, 12, 12},     //
+        {game::kPlayerJokerAmount, -1, 0}, // amounts: 0 to their maximum
+        {game::kPlayerShuffleAmount, 2147483647, 9999},
+        {game::kPlayerMoney, 2147483647, 999999999},
+        {game::kPlayerSlotsAmount, 3, 3},
+        {"player_something_else", -70000, -70000}, // no known range: as it is
+    };
+    gPlayerList source;
+    source.add(named(u"p"));
+    gPlayer_Solitaire& stored = *source.at(0);
+    for (const Case& c : cases) {
+        stored.setCounter(c.counter, c.stored);
+        gPlayerList list;
+        std::vector<uint8_t> bytes = fileBytes(source);
+        ASSERT_TRUE(game::readPlayersFile(bytes.data(), bytes.size(), list).whole);
+        EXPECT_EQ(list.at(0)->counter(c.counter), c.read) << c.counter << " " << c.stored;
+    }
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, float> volumes[] = {
+        {nan, 50.0f}, {-1e9f, 0.0f}, {150.0f, 100.0f}, {25.0f, 25.0f}};
+    for (auto [volume, expected] : volumes) {
+        stored.setSoundVolume(volume);
+        stored.setMusicVolume(volume);
+        gPlayerList list;
+        std::vector<uint8_t> bytes = fileBytes(source);
+        ASSERT_TRUE(game::readPlayersFile(bytes.data(), bytes.size(), list).whole);
+        EXPECT_EQ(list.at(0)->soundVolume(), expected) << volume;
+        EXPECT_EQ(list.at(0)->musicVolume(), expected) << volume;
+    }
+}
+
+TEST(PlayersFile, ANameThatIsNotUtf8IsDamageAndTheOthersStillRead) {
+    gPlayerList source;
+    source.add(named(u"one"));
+    source.add(named(u"xy"));
+    source.add(named(u"three"));
+    std::vector<uint8_t> bytes = fileBytes(source);
+    // The second profile's name follows its length; a lone continuation byte and a lead byte
+    // without its continuation do not decode.
+    const std::vector<uint8_t> name = {2, 0, 0, 0, 'x', 'y'};
+    auto at = std::search(bytes.begin(), bytes.end(), name.begin(), name.end());
+    ASSERT_NE(at, bytes.end());
+    at[4] = 0x80;
+    at[5] = 0xC3;
+    gPlayerList list;
+    game::gPlayersFileStatus status = game::readPlayersFile(bytes.data(), bytes.size(), list);
+    EXPECT_FALSE(status.whole);
+    EXPECT_EQ(status.skipped, 1u);
+    EXPECT_EQ(status.errorOffset, static_cast<size_t>(at - bytes.begin()));
+    EXPECT_EQ(list.names(), (std::vector<std::u16string>{u"one", u"three"}));
 }
 
 } // namespace

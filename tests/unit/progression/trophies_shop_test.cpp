@@ -309,7 +309,9 @@ TEST(ShippedData, TheEditionAndEveryTextKeyTheDataNames) {
     TAM::gStringTable table;
     table.load(strings);
     std::vector<std::string> keys = {"save_damaged_restored", "save_damaged_partial",
-                                     "save_damaged_empty", "pack_01_name"};
+                                     "save_damaged_empty",    "save_missing_restored",
+                                     "save_backup_damaged",   "save_backup_damaged_empty",
+                                     "save_failed",           "pack_01_name"};
     pugi::xml_document trophies;
     ASSERT_TRUE(
         trophies.load_file(sourceFile("assets/data/share/main/other/trophies.xml").c_str()));
