@@ -54,10 +54,8 @@ board() { grep '^board ' "$trace" | tail -n 1; }
 stockpile() { board | tr ' ' '\n' | sed -n 's/^stockpile=//p'; }
 free_cards() { board | tr ' ' '\n' | sed -n 's/^free=//p' | tr ';' '\n'; }
 card_free() { free_cards | grep -q "^$1:"; }
-click_picture() {
-    read -r wx wy <<<"$(to_window "$1" "$2")"
-    press_at "$wx" "$wy"
-}
+# click maps the picture's point through to_window itself.
+click_picture() { click "$1" "$2"; }
 
 opened() { grep -c ' opening$' "$trace"; }
 
