@@ -203,6 +203,11 @@ gTrophy* gTrophyManager::awardTrophy(const std::string& name, const gTrophyCondi
         trophy->setEarned(true);
         return nullptr;
     }
+    // A flag the last selection worked out silently is not an award: a player who reached the
+    // mark without being told and paid (the cups, once missed in play) is told and paid now.
+    if (player != nullptr) {
+        trophy->setEarned(false);
+    }
     if (!trophy->check(value)) {
         return nullptr;
     }
