@@ -87,6 +87,7 @@ bool sgBoard::loadLevel(const sgLevelData& level, const gAnyDict* player) {
     sortCards();
     stockpile_.build(stockpileCount);
     rolls.clear();
+    rollsClosed = false;
     dealIn(0);
     active = true;
     baseline = 0;
@@ -244,6 +245,7 @@ void sgBoard::replay() {
 void sgBoard::restart() {
     replay();
     rolls.clear();
+    rollsClosed = false;
 }
 
 void sgBoard::reshuffle() {
@@ -305,6 +307,9 @@ void sgBoard::onMatchedCardLanded(sgCard* card) {
 }
 
 void sgBoard::recordRoll() {
+    if (rollsClosed) {
+        return;
+    }
     int32_t roll = specialsCollected() - baseline;
     baseline += roll;
     rolls.push_back(roll);

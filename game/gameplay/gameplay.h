@@ -128,9 +128,11 @@ private:
     void reshuffle();
     void cardSelected(sgCard* card);
     void scoreMatch(sgCard* a, sgCard* b);
-    void awardBonus();
+    // a and b: the pair being matched, whose bonus card earned the bonus.
+    void awardBonus(const sgCard* a, const sgCard* b);
     void giveBonus(const sgBonusType& type);
-    void collectSpecials();
+    // "All pins": matches every special still on the board, leaving the pair a, b out.
+    void collectSpecials(const sgCard* a, const sgCard* b);
     void checkTrophies(const std::string& name);
     void tutorialMoveOnFor(std::initializer_list<const char*> types);
 

@@ -206,6 +206,9 @@ TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
     std::string landed = run({"wait"});
     EXPECT_TRUE(has(landed, "\"all_specials_collected\"")) << landed;
     EXPECT_TRUE(has(landed, "\"record\": [8, 2]"));
+    EXPECT_TRUE(has(landed, "\"rolls\": [8, 2],")) << landed;
+    // Nor does a click on the empty deck under the score notice.
+    EXPECT_TRUE(has(run({"deck", "wait"}), "\"rolls\": [8, 2],"));
     EXPECT_EQ(driver.host().saves, saves);
     EXPECT_EQ(driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size(),
               static_cast<size_t>(levels));
@@ -371,6 +374,27 @@ TEST_F(GameplayScript, TheSpecialsBonusKnocksDownEveryPin) {
     std::string end = run({"wait"});
     EXPECT_TRUE(has(end, "\"rolls\": [10]")) << end;
     EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 0")) << end;
+}
+
+// The bonus card's partner is itself a pin: the pair is already being matched, so the bonus
+// takes only the two pins left and leaves the ordinary cards on the table.
+TEST_F(GameplayScript, TheSpecialsBonusLeavesThePairInProgressOut) {
+    start("bonus_pin.xml");
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
+    run({"wait"});
+    driver.gameplay().board().cardById(4)->markBonus();
+    std::string matched = run({"press 4", "press 1"});
+    size_t matches = 0;
+    for (size_t at = 0; (at = matched.find("\"cards_matched\"", at)) != std::string::npos; ++at) {
+        ++matches;
+    }
+    EXPECT_EQ(matches, 2u) << matched;
+    for (int32_t id : {5, 6}) {
+        EXPECT_FALSE(driver.gameplay().board().cardById(id)->live.removed) << "card " << id;
+    }
+    std::string end = run({"wait"});
+    EXPECT_TRUE(has(end, "\"rolls\": [3]")) << end;
+    EXPECT_TRUE(has(end, "{\"result\": 0, \"pins\": 3}")) << end;
 }
 
 TEST_F(GameplayScript, BeforeTheTutorialIsPassedOnlyPlayerBonusesAreGiven) {
