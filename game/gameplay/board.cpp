@@ -342,8 +342,15 @@ void sgBoard::hoverTest() {
         return;
     }
     stockpile_.hoverTest();
-    for (sgCard* card : cards_) {
-        card->hoverTest();
+    // Cards are drawn in list order: only the last one under the pointer, the one seen on
+    // top, takes it. Otherwise one click could select a card and match it with the one below.
+    bool taken = false;
+    for (auto it = cards_.rbegin(); it != cards_.rend(); ++it) {
+        if (taken) {
+            (*it)->live.hovered = false;
+        } else if ((*it)->hoverTest()) {
+            taken = true;
+        }
     }
 }
 

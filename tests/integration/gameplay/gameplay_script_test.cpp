@@ -158,6 +158,19 @@ TEST_F(GameplayScript, ClicksGoThroughTheWholeInputPath) {
     EXPECT_TRUE(has(driver.command("state"), "\"signals\": [\"card_selected\"]"));
 }
 
+// Two face-up cards of one rank overlap (card 2 drawn over card 1): a click where they
+// overlap selects the top one only, and matches nothing.
+TEST_F(GameplayScript, OnlyTheTopCardUnderThePointerTakesTheClick) {
+    start("overlap.xml");
+    run({"wait"});
+    std::string both = run({"click 320 210"});
+    EXPECT_TRUE(has(both, "\"signals\": [\"card_selected\"]")) << both;
+    EXPECT_EQ(scene().board().deck().selected(), scene().board().cardById(2));
+    EXPECT_FALSE(scene().board().cardById(1)->live.selected);
+    // Where only the lower card lies, it takes the click and makes the pair.
+    EXPECT_TRUE(has(run({"click 280 190"}), "\"signals\": [\"cards_matched\"]"));
+}
+
 TEST_F(GameplayScript, AllPinsInTheSecondRollAreASpare) {
     start("pins.xml");
     run({"wait"});
