@@ -28,8 +28,9 @@ std::optional<int32_t> tutorialCardId(const std::string& name) {
     return id;
 }
 
-// Every stockpile card shares the id -1; the slot card a step pairs gets one of its own, so
-// that only it, and not every slot card, becomes pressable.
+// Stockpile cards have ids below -1, apart from the board's; the slot card a step pairs gets
+// one of its own, below all of them, so that only it, and not every slot card, becomes
+// pressable.
 int32_t freeCardId(const sgDeck& deck) {
     int32_t lowest = -1;
     for (const auto& card : deck.cards()) {

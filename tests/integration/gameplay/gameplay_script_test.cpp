@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 
@@ -246,6 +247,42 @@ TEST_F(GameplayScript, TheTenthFrameIsReplayedAfterStrikes) {
     EXPECT_TRUE(has(end, "\"rolls\": [10, 10, 10]")) << end;
     EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 0, \"roll_text\": \"X X X\"")) << end;
     EXPECT_TRUE(has(end, "\"player_strike_counter\": 1"));
+}
+
+// The stockpile's order is never the same deal twice: a restart and the tenth frame's replay
+// draw its cards afresh, while the board's assigned values stay.
+TEST_F(GameplayScript, RestartAndReplayDrawTheStockpileAfresh) {
+    auto stockpileValues = [&] {
+        std::vector<int32_t> values;
+        for (const game::sgCard* card : scene().board().stockpile().stockpile) {
+            values.push_back(card->live.value);
+        }
+        return values;
+    };
+    auto boardValues = [&] {
+        std::map<int32_t, int32_t> values;
+        for (const game::sgCard* card : scene().board().cards()) {
+            values[card->live.id] = card->live.value;
+        }
+        return values;
+    };
+    start("tenth.xml", 9);
+    run({"wait"});
+    std::map<int32_t, int32_t> board = boardValues();
+    std::vector<int32_t> dealt = stockpileValues();
+    ASSERT_GE(dealt.size(), 4u);
+    run({"press 1", "press 2", "wait"});
+    driver.event("level_restart");
+    run({"wait"});
+    std::vector<int32_t> restarted = stockpileValues();
+    EXPECT_NE(restarted, dealt);
+    EXPECT_EQ(boardValues(), board);
+
+    takePairs(0, 5);
+    std::string replay = run({"wait"});
+    ASSERT_TRUE(has(replay, "\"ended\": false")) << replay;
+    EXPECT_NE(stockpileValues(), restarted);
+    EXPECT_EQ(boardValues(), board);
 }
 
 TEST_F(GameplayScript, TheTenthFrameHasThreeRollsAtMost) {

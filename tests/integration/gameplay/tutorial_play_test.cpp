@@ -161,6 +161,13 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     int32_t jokers = driver.host().counter("player_joker_amount");
     driver.event("level_use_joker");
     ASSERT_EQ(step(), 8u);
+    // The step names card 22 of the board; the second slot's card is not it, whatever number
+    // the stockpile gave it.
+    ASSERT_GE(stockpile().slots.size(), 2u);
+    ASSERT_FALSE(stockpile().slots[1].cards.empty());
+    ASSERT_TRUE(driver.pressSlot(1));
+    EXPECT_FALSE(stockpile().slots[1].cards.back()->isJoker()) << "a slot card became the joker";
+    ASSERT_EQ(step(), 8u);
     ASSERT_TRUE(driver.pressCard(22));
     EXPECT_TRUE(card(22)->isJoker());
     EXPECT_EQ(driver.host().counter("player_joker_amount"), jokers - 1);
