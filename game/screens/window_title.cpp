@@ -217,6 +217,11 @@ std::u16string SG_WINDOW_TITLE_TOP::greetingText() const {
 void SG_WINDOW_GAME_MODE::onShowBegin() {
     gScreenHost* host = screenHost();
     gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+    // Hard is greyed only while a new player's tutorial step runs here (started below): a
+    // step left by another player must not keep it greyed and dead.
+    if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
+        hard->setNormalState();
+    }
     if (player == nullptr) {
         return;
     }
