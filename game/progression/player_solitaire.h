@@ -27,6 +27,10 @@ inline constexpr const char* kPlayerJokerCounter = "player_joker_counter";
 inline constexpr const char* kPlayerStrikeCounter = "player_strike_counter";
 inline constexpr const char* kPlayerStrikeCounterMax = "player_strike_counter_max";
 
+// The longest name a player can type (the title's first name and the player list's new one):
+// long enough for a name, short enough for the greeting and the list's rows.
+inline constexpr int32_t kPlayerNameLength = 15;
+
 // One level of a pack record: whether it is open, and the rolls of its best frame.
 class gLevelInfo {
 public:
