@@ -139,8 +139,4 @@ private:
 // The bowling score of a pack record over its levels 0 ... last (-1: all levels).
 int32_t packScore(const gPackRecord& record, int32_t last = -1);
 
-// Stores an attempt's rolls as the level's best frame when they knock down more pins, or the
-// same pins in fewer rolls (a strike beats a spare). True when the record changed.
-bool recordRolls(gLevelInfo& level, const std::vector<int32_t>& rolls);
-
 } // namespace game
