@@ -101,6 +101,7 @@ TEST_F(GameplayScript, AllPinsInTheFirstRollAreAStrike) {
     };
     EXPECT_TRUE(checked("tr_strike_3", 1));
     EXPECT_TRUE(checked("tr_junior_300_1", 0));
+    // The cups are flags: 0 while not every hard pack has reached its target.
     EXPECT_TRUE(checked("tr_pro_cup", 0));
     EXPECT_TRUE(checked("tr_money_1", 200));
 }
