@@ -272,8 +272,11 @@ TEST_F(GameTest, ACupReachedInPlayIsAnnouncedAndPaidOnce) {
     game_->setCurrentPlayer(player);
     int32_t money = player->money();
 
+    // No packs: the selection has already flagged the cup from the player's values, silently.
+    ASSERT_TRUE(game::trophyManager()->find("tr_junior_cup")->earned());
     game_->awardTrophy("tr_junior_cup", 0);
     EXPECT_TRUE(game_->earnedTrophies().empty());
+    EXPECT_TRUE(game::trophyManager()->find("tr_junior_cup")->earned()) << "a 0 took the flag";
     game_->awardTrophy("tr_junior_cup", 1);
     ASSERT_EQ(game_->earnedTrophies().size(), 1u);
     EXPECT_EQ(game_->earnedTrophies().front()->name(), "tr_junior_cup");
