@@ -328,6 +328,8 @@ private:
     bool readBorders();
     bool startLevelFile(const gPackDescription& pack, const std::string& levelFile);
     void showNextTrophy();
+    // The trophy notice is shown or waits in the window queue.
+    bool trophyNoticeBusy();
     void releaseBorders();
     static void onCounterChanged(void* self, const std::string& key, TAM::gAny& value);
 

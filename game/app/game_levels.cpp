@@ -9,6 +9,8 @@
 #include "game/screens/finish_panel.h"
 #include "game/screens/window_level.h"
 
+#include <algorithm>
+
 namespace game {
 
 // ---- levels ---------------------------------------------------------------------------------
@@ -86,7 +88,15 @@ void gGame::awardTrophy(const std::string& name, int32_t value) {
     if (g_currentPlayer == nullptr) {
         return;
     }
-    trophies()->awardTrophy(name, gTrophyCondition::ofInt(value), g_currentPlayer);
+    // The scene hands every value over as a number; a trophy whose condition is a flag (the
+    // cups) reads it as one, or an "== true" condition would never be met.
+    gTrophyCondition condition = gTrophyCondition::ofInt(value);
+    gTrophy* trophy = trophies()->find(name);
+    if (trophy != nullptr && trophy->conditions().size() == 1 &&
+        trophy->conditions().front().valueType == gTrophyCondition::Bool) {
+        condition = gTrophyCondition::ofBool(value != 0);
+    }
+    trophies()->awardTrophy(name, condition, g_currentPlayer);
 }
 
 const gShopItem* gGame::shopItem(const std::string& name) const {
@@ -96,7 +106,7 @@ const gShopItem* gGame::shopItem(const std::string& name) const {
 void gGame::showNextTrophy() {
     std::deque<gTrophy*>& queue = trophies()->earnedQueue();
     TAM::gWindowManager* registry = &windows();
-    if (queue.empty() || registry->isShown("trophy_get")) {
+    if (queue.empty() || trophyNoticeBusy()) {
         return;
     }
     gTrophy* next = queue.back();
@@ -110,6 +120,18 @@ void gGame::showNextTrophy() {
     if (registry->queue("trophy_get", false) != nullptr || registry->find("trophy_get")) {
         queue.pop_back();
     }
+}
+
+bool gGame::trophyNoticeBusy() {
+    // A notice queued behind another window (the frame's score notice) is as busy as a shown
+    // one: setting the next trophy on it would overwrite the one still waiting to be seen.
+    TAM::gWindowManager& registry = windows();
+    if (registry.isShown("trophy_get")) {
+        return true;
+    }
+    const std::deque<TAM::G_WINDOW*>& waiting = registry.queued();
+    TAM::G_WINDOW* notice = registry.find("trophy_get");
+    return notice != nullptr && std::find(waiting.begin(), waiting.end(), notice) != waiting.end();
 }
 
 // ---- what the scene asks --------------------------------------------------------------------

@@ -43,6 +43,8 @@ bool gGame::removePlayer(const std::u16string& name) {
         if (TC_TUTORIAL* tutorial = gameTutorial()) {
             tutorial->setPlayer(nullptr);
         }
+        // The trophy room must not go on showing the deleted player's trophies.
+        trophies()->resetAll();
     }
     if (!players->remove(name)) {
         return false;
@@ -113,6 +115,9 @@ void gGame::setCurrentPlayer(gPlayer_Solitaire* p) {
     }
     if (p != nullptr) {
         trophies()->checkAllTrophies(p, catalogue());
+    } else {
+        // Nobody's trophies: every one shows locked.
+        trophies()->resetAll();
     }
     windows().refresh("title_top");
     savePlayers();

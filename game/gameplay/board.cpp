@@ -87,6 +87,7 @@ bool sgBoard::loadLevel(const sgLevelData& level, const gAnyDict* player) {
     sortCards();
     stockpile_.build(stockpileCount);
     rolls.clear();
+    rollsClosed = false;
     dealIn(0);
     active = true;
     baseline = 0;
@@ -244,6 +245,7 @@ void sgBoard::replay() {
 void sgBoard::restart() {
     replay();
     rolls.clear();
+    rollsClosed = false;
 }
 
 void sgBoard::reshuffle() {
@@ -305,6 +307,9 @@ void sgBoard::onMatchedCardLanded(sgCard* card) {
 }
 
 void sgBoard::recordRoll() {
+    if (rollsClosed) {
+        return;
+    }
     int32_t roll = specialsCollected() - baseline;
     baseline += roll;
     rolls.push_back(roll);
@@ -337,8 +342,15 @@ void sgBoard::hoverTest() {
         return;
     }
     stockpile_.hoverTest();
-    for (sgCard* card : cards_) {
-        card->hoverTest();
+    // Cards are drawn in list order: only the last one under the pointer, the one seen on
+    // top, takes it. Otherwise one click could select a card and match it with the one below.
+    bool taken = false;
+    for (auto it = cards_.rbegin(); it != cards_.rend(); ++it) {
+        if (taken) {
+            (*it)->live.hovered = false;
+        } else if ((*it)->hoverTest()) {
+            taken = true;
+        }
     }
 }
 

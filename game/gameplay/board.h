@@ -71,6 +71,9 @@ public:
     int32_t baseline = 0;
     bool active = false;
     bool allSpecials = false;
+    // Set once the frame has ended: a pin still in the air, or a click on the empty deck,
+    // adds no roll to a finished frame. Cleared by a new level and a restart.
+    bool rollsClosed = false;
     bool inputBlocked = false;
     bool busy = false;
     int32_t levelNumber = 0;

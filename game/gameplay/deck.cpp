@@ -69,6 +69,9 @@ sgCard* sgDeck::makeCardFromState(sgCardState& state) {
     auto card = std::make_unique<sgCard>(sheet_, this);
     card->layout.copyFrom(state);
     card->live.copyFrom(state);
+    // The drawn value is the card's for this deal only: a restart, a replay and a reshuffle
+    // draw it afresh, or a player could learn the stockpile's order.
+    card->layout.value = -1;
     return append(std::move(card));
 }
 

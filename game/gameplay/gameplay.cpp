@@ -138,6 +138,12 @@ bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
     gPlayer_Solitaire* player = host_.currentPlayer();
     loaded = board_->loadLevel(level, player ? &player->counters() : nullptr);
     pauseCount = 0;
+    // A step left running on the last level (its player gone, the tutorial stopped) must not
+    // keep this one's board and HUD locked.
+    if (!stepRunning()) {
+        stepLocks_.reset();
+        clearInputLocks();
+    }
     for (TAM::G_WINDOW* window : hud_->registered()) {
         hud_->show(window->name(), false);
     }

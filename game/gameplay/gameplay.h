@@ -19,6 +19,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,16 +129,26 @@ private:
     void reshuffle();
     void cardSelected(sgCard* card);
     void scoreMatch(sgCard* a, sgCard* b);
-    void awardBonus();
+    // a and b: the pair being matched, whose bonus card earned the bonus.
+    void awardBonus(const sgCard* a, const sgCard* b);
     void giveBonus(const sgBonusType& type);
-    void collectSpecials();
+    // "All pins": matches every special still on the board, leaving the pair a, b out.
+    void collectSpecials(const sgCard* a, const sgCard* b);
     void checkTrophies(const std::string& name);
     void tutorialMoveOnFor(std::initializer_list<const char*> types);
 
     // The tutorial: a step lets only what it names take input; the end frees everything.
     void stepStarted(TC_TUTORIAL_STEP* step) override;
     void tutorialFinished() override;
-    void enableNamed(const std::vector<std::string>& names);
+    // Opens what a step names: its cards (unless namedCards is false), its HUD windows, the
+    // deck.
+    void enableNamed(const std::vector<std::string>& names, bool namedCards);
+    // A tutorial step is running, and it is the one whose locks were last applied.
+    bool stepRunning() const;
+    // Locks board, deck and HUD as the last started step wants them.
+    void applyStepLocks(bool namedCards);
+    // No tutorial lock at all: board, deck and HUD take input and every card is allowed.
+    void clearInputLocks();
     static void onLevelStarted(void* self);
     static void onBoardShown(void* self);
     static void onAllSpecials(void* self);
@@ -172,6 +183,12 @@ private:
     TAM::TC_REPOSITORY* repository_ = nullptr;
     bool frameEnded_ = false;
     int32_t lastResult_ = -1;
+    // The last started tutorial step's locks, kept to restore them after a notice.
+    struct StepLocks {
+        bool allCards = false;
+        std::vector<std::string> enabled;
+    };
+    std::optional<StepLocks> stepLocks_;
 };
 
 } // namespace game

@@ -28,8 +28,9 @@ std::optional<int32_t> tutorialCardId(const std::string& name) {
     return id;
 }
 
-// Every stockpile card shares the id -1; the slot card a step pairs gets one of its own, so
-// that only it, and not every slot card, becomes pressable.
+// Stockpile cards have ids below -1, apart from the board's; the slot card a step pairs gets
+// one of its own, below all of them, so that only it, and not every slot card, becomes
+// pressable.
 int32_t freeCardId(const sgDeck& deck) {
     int32_t lowest = -1;
     for (const auto& card : deck.cards()) {
@@ -106,12 +107,13 @@ void sgGameplay::namedEvent(const std::string& name) {
         board_->stockpile().inputBlocked = true;
         board_->inputBlocked = true;
     } else if (name == "level_unblock_input") {
-        for (TAM::G_WINDOW* window : hud_->registered()) {
-            window->setInputLocked(false);
+        // A notice shown during a tutorial step (a bonus) unblocks as it hides: the step's
+        // own locks come back, not none.
+        if (stepRunning()) {
+            applyStepLocks(false);
+        } else {
+            clearInputLocks();
         }
-        board_->stockpile().inputBlocked = false;
-        board_->inputBlocked = false;
-        board_->deck().clearAllowedIds();
     } else if (name == "level_open_shop") {
         tutorialMoveOnFor({"shop"});
         pause();
@@ -165,7 +167,8 @@ void sgGameplay::nextLevel() {
 
 void sgGameplay::tutorialFinished() {
     // Everything takes input again; the saved profile keeps the passed tutorial.
-    namedEvent("level_unblock_input");
+    stepLocks_.reset();
+    clearInputLocks();
     host_.savePlayers();
     host_.saveSettings();
 }
@@ -174,27 +177,55 @@ void sgGameplay::stepStarted(TC_TUTORIAL_STEP* step) {
     if (step == nullptr) {
         return;
     }
+    StepLocks locks;
+    for (const std::string& name : step->disabledNames()) {
+        if (name == "all_cards") {
+            locks.allCards = true;
+        }
+    }
+    locks.enabled = step->enabledNames();
+    stepLocks_ = std::move(locks);
+    // The allowed ids are not cleared: they add up over the steps until a match is carried
+    // out or the input is unblocked.
+    applyStepLocks(true);
+}
+
+bool sgGameplay::stepRunning() const {
+    const sgTutorialLink* tutorial = host_.tutorial();
+    return stepLocks_.has_value() && tutorial != nullptr && !tutorial->currentStepType().empty();
+}
+
+void sgGameplay::applyStepLocks(bool namedCards) {
+    if (!stepLocks_) {
+        return;
+    }
     board_->stockpile().inputBlocked = true;
     for (TAM::G_WINDOW* window : hud_->registered()) {
         window->setInputLocked(true);
     }
-    board_->inputBlocked = false;
-    for (const std::string& name : step->disabledNames()) {
-        if (name == "all_cards") {
-            board_->inputBlocked = true;
-        }
-    }
-    // The allowed ids are not cleared: they add up over the steps until a match is carried
-    // out or the input is unblocked.
-    enableNamed(step->enabledNames());
+    board_->inputBlocked = stepLocks_->allCards;
+    enableNamed(stepLocks_->enabled, namedCards);
 }
 
-void sgGameplay::enableNamed(const std::vector<std::string>& names) {
+void sgGameplay::clearInputLocks() {
+    for (TAM::G_WINDOW* window : hud_->registered()) {
+        window->setInputLocked(false);
+    }
+    board_->stockpile().inputBlocked = false;
+    board_->inputBlocked = false;
+    board_->deck().clearAllowedIds();
+}
+
+void sgGameplay::enableNamed(const std::vector<std::string>& names, bool namedCards) {
     sgDeck& deck = board_->deck();
     sgStockpile& stockpile = board_->stockpile();
     sgCard* remembered = nullptr;
     for (const std::string& name : names) {
         std::optional<int32_t> id = tutorialCardId(name);
+        if (id && !namedCards) {
+            // Restoring a step's locks: its cards' ids are still allowed.
+            continue;
+        }
         if (id && *id != -1) {
             sgCard* card = deck.findById(*id);
             // A second named card completes the pair the first one began.

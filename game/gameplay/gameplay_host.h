@@ -82,6 +82,8 @@ public:
     virtual int32_t perfectPacks(int32_t minimum, int32_t difficulty) const = 0;
     // Every pack of the difficulty reached its target score.
     virtual bool allPacksReached(int32_t difficulty) const = 0;
+    // Checks the trophy against the value; a trophy whose condition is a flag (the cups)
+    // reads 0 as false and any other value as true.
     virtual void awardTrophy(const std::string& name, int32_t value) = 0;
 
     // The score window "gameplay_score" with a frame result; onClosed, when given, runs once

@@ -61,6 +61,7 @@ void sgGameplay::endOfFrame() {
         updateStrikeCounters(*counters, result);
     }
     frameEnded_ = true;
+    board_->rollsClosed = true;
     lastResult_ = result;
     host_.showScoreResult(result, board_->specialsCollected(), [this] { finish(); });
     saveResult(result);
@@ -120,7 +121,7 @@ void sgGameplay::scoreMatch(sgCard* a, sgCard* b) {
     }
     multiplier_.action();
     if (a->live.bonus || b->live.bonus) {
-        awardBonus();
+        awardBonus(a, b);
     }
     auto font = effects_.find("font");
     if (font != effects_.end() && font->second != nullptr) {
@@ -142,7 +143,7 @@ void sgGameplay::scoreMatch(sgCard* a, sgCard* b) {
     tutorialMoveOnFor({"compare_cards", "any"});
 }
 
-void sgGameplay::awardBonus() {
+void sgGameplay::awardBonus(const sgCard* a, const sgCard* b) {
     chooser_.seed(static_cast<uint32_t>(clock_.calendarSeconds() * 1000));
     const sgBonusType* type = chooser_.draw();
     if (type == nullptr) {
@@ -151,7 +152,7 @@ void sgGameplay::awardBonus() {
     if (type->isPlayerValue()) {
         giveBonus(*type);
     } else if (host_.passedTutorial()) {
-        collectSpecials();
+        collectSpecials(a, b);
     } else if (const sgBonusType* redraw = chooser_.drawPlayerValue()) {
         // The tutorial's first level shows only the plain bonuses.
         giveBonus(*redraw);
@@ -167,18 +168,23 @@ void sgGameplay::giveBonus(const sgBonusType& type) {
     host_.showScoreMessage(formatWithValue(message, type.value));
 }
 
-void sgGameplay::collectSpecials() {
+void sgGameplay::collectSpecials(const sgCard* a, const sgCard* b) {
     sgDeck& deck = board_->deck();
     deck.deselect();
+    // The pair being matched is not removed yet, but it is already taken: left in, a special
+    // among it would be matched twice.
+    auto available = [a, b](const sgCard* card) {
+        return !card->live.removed && card != a && card != b;
+    };
     std::vector<sgCard*> specials;
     for (sgCard* card : board_->cards()) {
-        if (card->live.special && !card->live.removed) {
+        if (card->live.special && available(card)) {
             specials.push_back(card);
         }
     }
     if (specials.size() % 2 == 1) {
         for (sgCard* card : board_->cards()) {
-            if (!card->live.removed && !card->live.special && !card->live.bonus) {
+            if (available(card) && !card->live.special && !card->live.bonus) {
                 specials.push_back(card);
                 break;
             }

@@ -221,8 +221,12 @@ void sgStockpile::build(int32_t count) {
     sgCardState state;
     state.transform.rotation = toDeckFromSlots.transform.rotation;
     state.transform.position = {stockpileBase.x, stockpileBase.y, 0.0f};
+    // Stockpile cards count down from -2: level files number their cards from 0 and the
+    // tutorial names "card_N" by those numbers (-1 is the slot card), so a stockpile card
+    // must never share a number with a board card.
+    state.id = -1;
     for (int32_t i = 0; i < count; ++i) {
-        ++state.id;
+        --state.id;
         ++state.zLayer;
         stockpile.push_back(deck_->makeCardFromState(state));
         if (static_cast<uint32_t>(i) < stockpileMaximum) {

@@ -146,12 +146,6 @@ bool gLevelCatalogue::allPacksReached(const gPlayer_Solitaire* player, int32_t d
     return true;
 }
 
-bool gLevelCatalogue::recordLevelResult(gPlayer_Solitaire* player,
-                                        const std::vector<int32_t>& rolls) const {
-    gLevelInfo* level = currentLevelRecord(player);
-    return level != nullptr && recordRolls(*level, rolls);
-}
-
 void gLevelCatalogue::levelWon(gPlayer_Solitaire* player) const {
     const gPackDescription* current = currentPack();
     gPackRecord* record = currentPackRecord(player);

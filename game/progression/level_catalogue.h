@@ -90,9 +90,6 @@ public:
     // least its target; true when there are no packs.
     bool allPacksReached(const gPlayer_Solitaire* player, int32_t difficulty) const;
 
-    // After every finished frame: stores the attempt's rolls as the current level's best when
-    // they beat it (false when there is no record for the current level).
-    bool recordLevelResult(gPlayer_Solitaire* player, const std::vector<int32_t>& rolls) const;
     // Opens the next level, records the last level played and, once the pack score reaches
     // the pack's target, opens the next pack (once).
     void levelWon(gPlayer_Solitaire* player) const;

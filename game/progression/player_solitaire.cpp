@@ -412,16 +412,4 @@ int32_t packScore(const gPackRecord& record, int32_t last) {
     return static_cast<int32_t>(std::clamp<int64_t>(score, INT32_MIN, INT32_MAX));
 }
 
-bool recordRolls(gLevelInfo& level, const std::vector<int32_t>& rolls) {
-    int32_t stored = sum(level.progress);
-    int32_t attempt = sum(rolls);
-    // No stored rolls is no record at all: a played frame without pins is still one.
-    bool first = level.progress.empty() && !rolls.empty();
-    if (first || attempt > stored || (attempt == stored && rolls.size() < level.progress.size())) {
-        level.progress = rolls;
-        return true;
-    }
-    return false;
-}
-
 } // namespace game

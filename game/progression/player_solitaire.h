@@ -41,6 +41,10 @@ const gCounterRange* counterRange(const std::string& name);
 // Volumes are percentages; a value that is not a number becomes the default 50.
 float clampVolume(float volume);
 
+// The longest name a player can type (the title's first name and the player list's new one):
+// long enough for a name, short enough for the greeting and the list's rows.
+inline constexpr int32_t kPlayerNameLength = 15;
+
 // One level of a pack record: whether it is open, and the rolls of its best frame.
 class gLevelInfo {
 public:
@@ -156,9 +160,5 @@ private:
 
 // The bowling score of a pack record over its levels 0 ... last (-1: all levels).
 int32_t packScore(const gPackRecord& record, int32_t last = -1);
-
-// Stores an attempt's rolls as the level's best frame when they knock down more pins, or the
-// same pins in fewer rolls (a strike beats a spare). True when the record changed.
-bool recordRolls(gLevelInfo& level, const std::vector<int32_t>& rolls);
 
 } // namespace game

@@ -203,7 +203,15 @@ gTrophy* gTrophyManager::awardTrophy(const std::string& name, const gTrophyCondi
         trophy->setEarned(true);
         return nullptr;
     }
+    // A flag the last selection worked out silently is not an award: a player who reached the
+    // mark without being told and paid (the cups, once missed in play) is told and paid now.
+    // A value below the mark leaves the flag as it was.
+    bool flagged = trophy->earned();
+    if (player != nullptr) {
+        trophy->setEarned(false);
+    }
     if (!trophy->check(value)) {
+        trophy->setEarned(flagged);
         return nullptr;
     }
     earned_.push_front(trophy);

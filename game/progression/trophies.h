@@ -85,7 +85,8 @@ public:
 
     // When the check newly earns the trophy: puts it at the front of the earned queue and
     // pays its bonus into the player's "player_money" (when there is a player). Answers the
-    // trophy newly earned, or null.
+    // trophy newly earned, or null. With a player, the earned counter alone says whether the
+    // trophy was already awarded; a flag set silently by checkAllTrophies does not.
     gTrophy* awardTrophy(const std::string& name, const gTrophyCondition& value,
                          gPlayer_Solitaire* player);
     // Works every earned flag out again from the player's values, silently: nothing is

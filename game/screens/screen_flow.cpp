@@ -11,10 +11,6 @@ gFlowStep now(gFlowAction action, std::string argument = {}) {
     return {action, std::move(argument), false};
 }
 
-gFlowStep later(gFlowAction action, std::string argument = {}) {
-    return {action, std::move(argument), true};
-}
-
 using A = gFlowAction;
 
 std::vector<gFlowRow> buildFlow() {
@@ -28,43 +24,10 @@ std::vector<gFlowRow> buildFlow() {
          {now(A::Hide, "title_top"), now(A::Hide, "title_logo"), now(A::HideSelf),
           now(A::Show, "player_list")}},
         {"title_top", 3, {now(A::ConfirmQuit, "title_exit")}},
-        // Easy and Hard depend on the player's progress: SG_WINDOW_GAME_MODE decides.
-        {"mode_select", 1, {now(A::HideSelf), later(A::ShowTitle)}},
+        // Every other screen (the mode selection, the packs and levels, the pause menu, the
+        // finish panel, the options, the credits, help, the player list, the shop and the
+        // trophy windows) has its own class with its own commands.
         {"mode_select_pack_lock", 1, {now(A::HideSelf)}},
-        {"packs", 1, {now(A::HideSelf), later(A::ShowTitle)}},
-        {"levels",
-         1,
-         {now(A::HideSelf), later(A::Show, "window_background"), later(A::Show, "packs")}},
-        {"gameplay_pause", 1, {now(A::HideSelf), later(A::LevelCommand, "level_resume")}},
-        {"gameplay_pause", 2, {now(A::HideSelf), later(A::LevelCommand, "level_restart")}},
-        {"gameplay_pause", 3, {now(A::Show, "options")}},
-        {"gameplay_pause", 4, {now(A::HideSelf), later(A::LevelCommand, "level_close_levels")}},
-        {"gameplay_pause", 5, {now(A::HideSelf), later(A::LevelCommand, "level_close_main_menu")}},
-        {"gameplay_finish",
-         1,
-         {now(A::HideSelf), later(A::LevelCommand, "level_unblock_input"),
-          later(A::LevelCommand, "level_next_level"), later(A::DetachSelf)}},
-        {"gameplay_finish",
-         2,
-         {now(A::HideSelf), later(A::LevelCommand, "level_unblock_input"),
-          later(A::LevelCommand, "level_restart"), later(A::DetachSelf)}},
-        {"gameplay_finish",
-         3,
-         {now(A::HideSelf), later(A::LevelCommand, "level_unblock_input"),
-          later(A::LevelCommand, "level_resume"), later(A::LevelCommand, "level_close_levels"),
-          later(A::DetachSelf)}},
-        {"options", 3, {now(A::Save), now(A::HideSelf)}},
-        {"options", 4, {now(A::HideSelf)}},
-        {"options", 6, {now(A::Show, "credits")}},
-        {"credits", 1, {now(A::HideSelf)}},
-        {"help", 2, {now(A::HideSelf)}},
-        {"player_list", 8, {now(A::HideSelf), later(A::ShowTitle)}},
-        {"shop",
-         1,
-         {now(A::HideSelf), now(A::TutorialMoveOn, "shop"), later(A::LevelCommand, "level_resume"),
-          later(A::DetachSelf)}},
-        {"trophy", 3, {now(A::HideSelf)}},
-        {"trophy_get", 2, {now(A::HideSelf), now(A::Save), later(A::LevelCommand, "level_resume")}},
         {"purchase_success", 1, {now(A::HideSelf)}},
         {"save_notice", 1, {now(A::HideSelf)}},
     };

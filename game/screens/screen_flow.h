@@ -1,9 +1,9 @@
 #pragma once
 // The flow between the menu screens: which window a click leads to. Each row names a window,
 // a widget id and the steps that follow its click; steps marked afterHidden wait until that
-// window's closing effect has ended. Windows whose class has no commands of its own yet
-// (SG_WINDOW_FLOW) follow their rows as they stand; the title screens run theirs for the
-// commands that need no player.
+// window's closing effect has ended. The plain windows (SG_WINDOW_FLOW) follow their rows as
+// they stand; the title screens run theirs for the commands that need no player. Screens with
+// classes of their own have no rows.
 #include "engine/gui/dialogs.h"
 
 #include <cstdint>

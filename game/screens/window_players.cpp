@@ -12,13 +12,6 @@
 
 namespace game {
 
-namespace {
-
-// Long enough for a name, short enough for the greeting and the list's rows.
-constexpr int32_t kNameLength = 15;
-
-} // namespace
-
 // -- delete question ------------------------------------------------------------------------
 
 void SG_WINDOW_CONFIRM_EX::setSubject(const std::u16string& text) {
@@ -60,8 +53,10 @@ std::u16string SG_WINDOW_PLAYERS::selectedName() const {
     if (list_ == nullptr) {
         return {};
     }
+    // A row selected on the page shown is the pick; on a page without it, the pick made
+    // before the page was turned.
     const std::u16string* item = list_->selectedItem();
-    return item != nullptr ? *item : std::u16string{};
+    return item != nullptr ? *item : picked_;
 }
 
 // The list box holds one page of names: a list longer than its rows pages with 9 and 10
@@ -87,8 +82,10 @@ void SG_WINDOW_PLAYERS::selectName(const std::u16string& name) {
     auto found = std::find(names_.rbegin(), names_.rend(), name);
     if (found == names_.rend()) {
         list_->selectByText(list_->item(0));
+        picked_ = list_->item(0);
         return;
     }
+    picked_ = name;
     auto index = static_cast<int32_t>(names_.rend() - found - 1);
     int32_t wanted = index / static_cast<int32_t>(rows());
     if (wanted != page_) {
@@ -108,13 +105,14 @@ void SG_WINDOW_PLAYERS::selectCurrent() {
         fill();
         if (list_ != nullptr) {
             list_->selectByText(list_->item(0));
+            picked_ = list_->item(0);
         }
     }
 }
 
 void SG_WINDOW_PLAYERS::updateButtons() {
     if (deleteButton_ != nullptr) {
-        if (list_ != nullptr && list_->selectedItem() != nullptr) {
+        if (list_ != nullptr && !selectedName().empty()) {
             deleteButton_->setNormalState();
         } else {
             deleteButton_->setDisabledState();
@@ -175,7 +173,7 @@ void SG_WINDOW_PLAYERS::onCommand(int32_t id) {
         }
         entry->setValidator(&nameIsFree, this);
         entry->setResultCallback(&nameEntered, this);
-        entry->setMaxLength(kNameLength);
+        entry->setMaxLength(kPlayerNameLength);
         windows->show(kNameEntry, false);
         break;
     }
@@ -204,10 +202,12 @@ void SG_WINDOW_PLAYERS::onCommand(int32_t id) {
     case PAGE_DOWN: {
         int32_t next = page_ + (id == PAGE_UP ? -1 : 1);
         if (next >= 0 && next < pageCount()) {
+            // Turning a page picks nobody else: the pick shows again on its own page.
+            picked_ = selectedName();
             page_ = next;
             fill();
             if (list_ != nullptr) {
-                list_->selectByText(list_->item(0));
+                list_->selectByText(picked_);
             }
         }
         updateButtons();

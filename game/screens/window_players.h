@@ -62,6 +62,8 @@ private:
     TAM::TC_GUI_BUTTON5* deleteButton_ = nullptr;
     std::vector<std::u16string> names_;
     int32_t page_ = 0;
+    // The player picked, kept while pages without it are shown.
+    std::u16string picked_;
 };
 
 } // namespace game

@@ -18,8 +18,6 @@ namespace game {
 namespace {
 
 constexpr const char* kNameEntry = "player_enter_name";
-// Long enough for a name, short enough for the greeting and the player list.
-constexpr int32_t kNameLength = 15;
 
 std::u16string localized(const std::string& key) {
     gScreenHost* host = screenHost();
@@ -116,7 +114,7 @@ void SG_WINDOW_TITLE::openWithPlayer(const std::string& screen, bool hideTitle) 
     hideAfterName_ = hideTitle;
     entry->setValidator(&nameIsFree, this);
     entry->setResultCallback(&nameEntered, this);
-    entry->setMaxLength(kNameLength);
+    entry->setMaxLength(kPlayerNameLength);
     windows->show(kNameEntry, false);
 }
 
@@ -217,6 +215,11 @@ std::u16string SG_WINDOW_TITLE_TOP::greetingText() const {
 void SG_WINDOW_GAME_MODE::onShowBegin() {
     gScreenHost* host = screenHost();
     gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+    // Hard is greyed only while a new player's tutorial step runs here (started below): a
+    // step left by another player must not keep it greyed and dead.
+    if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
+        hard->setNormalState();
+    }
     if (player == nullptr) {
         return;
     }

@@ -21,6 +21,17 @@ start_game() {
     wait_for_title 60
 }
 players() { "$data_tool" players print "$save"; }
+# The trophy room is shown, by the trace of this start.
+trophy_room_shown() {
+    tail -c +$((${out_mark:-0} + 1)) "$trace" |
+        awk '$1 == "window" && $2 == "trophy" { s = $3 } END { exit s != "shown" }'
+}
+# The medal of the trophy room's middle tile, second row, on the last screenshot: gold pixels
+# when that trophy is earned (Pocket Money on the second page), none when locked.
+gold_medal() {
+    convert "$shot" -crop 46x56+489+404 +repage -depth 8 txt:- |
+        awk -F'[(),]' 'NR > 1 && $3 > 170 && $4 > 110 && $5 < 110 && $3 - $5 > 80 { n++ } END { print n + 0 }'
+}
 new_player() {
     click 412 514
     type_name "$1" "New Player"
@@ -74,11 +85,21 @@ click 512 584
 wait_until 20 is_amber 410 418 || fail "Done did not close the shop"
 wait_until 20 at_rest || fail "the title did not come to rest"
 click 702 530
+wait_until 20 trophy_room_shown || fail "Trophies did not open the trophy room"
 wait_until 20 at_rest || fail "the trophy room did not come to rest"
+park
+snap
+[ "$(gold_medal)" -lt 20 ] || fail "the first page shows an earned trophy where none is"
+first_page=$(region 700 500 162 134)
 # The second page holds the money trophies: 1200 coins have earned the first.
 click 812 580
 wait_until 20 at_rest || fail "the trophy room did not turn its page"
-keeping_pictures && { park; sleep 0.3; snap_keep trophies; }
+park
+sleep 0.3
+snap
+[ "$(region 700 500 162 134)" != "$first_page" ] || fail "the trophy room did not turn its page"
+[ "$(gold_medal)" -gt 200 ] || fail "Pocket Money is not shown earned"
+keeping_pictures && snap_keep trophies
 close_game_window 10 148
 listed=$(players)
 echo "$listed" | grep -qF '"player_joker_amount": 4' || fail "the joker was not kept: $listed"

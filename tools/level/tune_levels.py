@@ -114,7 +114,8 @@ def pack_score(levels):
 
 
 def better(stored, attempt):
-    """The rolls a level record keeps after another attempt (recordRolls)."""
+    """The rolls a level record keeps after another attempt (betterRolls in
+    game/gameplay/bowling.cpp)."""
     if sum(attempt) > sum(stored) or (sum(attempt) == sum(stored) and len(attempt) < len(stored)):
         return attempt
     return stored

@@ -152,7 +152,9 @@ void gScreensPreview::makeSamplePlayer() {
                                            catalogue_.currentPack()->levelCount());
         for (int32_t i = 0; i < frames; ++i) {
             catalogue_.setCurrentLevelIndex(i);
-            catalogue_.recordLevelResult(sample, kSampleFrames[static_cast<size_t>(i)]);
+            if (gLevelInfo* record = catalogue_.currentLevelRecord(sample)) {
+                record->progress = kSampleFrames[static_cast<size_t>(i)];
+            }
             catalogue_.levelWon(sample);
         }
         catalogue_.setCurrentLevelIndex(frames - 1);

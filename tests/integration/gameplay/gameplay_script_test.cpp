@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <sys/wait.h>
 
@@ -100,6 +101,7 @@ TEST_F(GameplayScript, AllPinsInTheFirstRollAreAStrike) {
     };
     EXPECT_TRUE(checked("tr_strike_3", 1));
     EXPECT_TRUE(checked("tr_junior_300_1", 0));
+    // The cups are flags: 0 while not every hard pack has reached its target.
     EXPECT_TRUE(checked("tr_pro_cup", 0));
     EXPECT_TRUE(checked("tr_money_1", 200));
 }
@@ -158,6 +160,19 @@ TEST_F(GameplayScript, ClicksGoThroughTheWholeInputPath) {
     EXPECT_TRUE(has(driver.command("state"), "\"signals\": [\"card_selected\"]"));
 }
 
+// Two face-up cards of one rank overlap (card 2 drawn over card 1): a click where they
+// overlap selects the top one only, and matches nothing.
+TEST_F(GameplayScript, OnlyTheTopCardUnderThePointerTakesTheClick) {
+    start("overlap.xml");
+    run({"wait"});
+    std::string both = run({"click 320 210"});
+    EXPECT_TRUE(has(both, "\"signals\": [\"card_selected\"]")) << both;
+    EXPECT_EQ(scene().board().deck().selected(), scene().board().cardById(2));
+    EXPECT_FALSE(scene().board().cardById(1)->live.selected);
+    // Where only the lower card lies, it takes the click and makes the pair.
+    EXPECT_TRUE(has(run({"click 280 190"}), "\"signals\": [\"cards_matched\"]"));
+}
+
 TEST_F(GameplayScript, AllPinsInTheSecondRollAreASpare) {
     start("pins.xml");
     run({"wait"});
@@ -206,6 +221,9 @@ TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
     std::string landed = run({"wait"});
     EXPECT_TRUE(has(landed, "\"all_specials_collected\"")) << landed;
     EXPECT_TRUE(has(landed, "\"record\": [8, 2]"));
+    EXPECT_TRUE(has(landed, "\"rolls\": [8, 2],")) << landed;
+    // Nor does a click on the empty deck under the score notice.
+    EXPECT_TRUE(has(run({"deck", "wait"}), "\"rolls\": [8, 2],"));
     EXPECT_EQ(driver.host().saves, saves);
     EXPECT_EQ(driver.host().player().findPack(level_tool::ToolHost::kPackName)->levels.size(),
               static_cast<size_t>(levels));
@@ -230,6 +248,42 @@ TEST_F(GameplayScript, TheTenthFrameIsReplayedAfterStrikes) {
     EXPECT_TRUE(has(end, "\"rolls\": [10, 10, 10]")) << end;
     EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 0, \"roll_text\": \"X X X\"")) << end;
     EXPECT_TRUE(has(end, "\"player_strike_counter\": 1"));
+}
+
+// The stockpile's order is never the same deal twice: a restart and the tenth frame's replay
+// draw its cards afresh, while the board's assigned values stay.
+TEST_F(GameplayScript, RestartAndReplayDrawTheStockpileAfresh) {
+    auto stockpileValues = [&] {
+        std::vector<int32_t> values;
+        for (const game::sgCard* card : scene().board().stockpile().stockpile) {
+            values.push_back(card->live.value);
+        }
+        return values;
+    };
+    auto boardValues = [&] {
+        std::map<int32_t, int32_t> values;
+        for (const game::sgCard* card : scene().board().cards()) {
+            values[card->live.id] = card->live.value;
+        }
+        return values;
+    };
+    start("tenth.xml", 9);
+    run({"wait"});
+    std::map<int32_t, int32_t> board = boardValues();
+    std::vector<int32_t> dealt = stockpileValues();
+    ASSERT_GE(dealt.size(), 4u);
+    run({"press 1", "press 2", "wait"});
+    driver.event("level_restart");
+    run({"wait"});
+    std::vector<int32_t> restarted = stockpileValues();
+    EXPECT_NE(restarted, dealt);
+    EXPECT_EQ(boardValues(), board);
+
+    takePairs(0, 5);
+    std::string replay = run({"wait"});
+    ASSERT_TRUE(has(replay, "\"ended\": false")) << replay;
+    EXPECT_NE(stockpileValues(), restarted);
+    EXPECT_EQ(boardValues(), board);
 }
 
 TEST_F(GameplayScript, TheTenthFrameHasThreeRollsAtMost) {
@@ -371,6 +425,27 @@ TEST_F(GameplayScript, TheSpecialsBonusKnocksDownEveryPin) {
     std::string end = run({"wait"});
     EXPECT_TRUE(has(end, "\"rolls\": [10]")) << end;
     EXPECT_TRUE(has(end, "\"ended\": true, \"result\": 0")) << end;
+}
+
+// The bonus card's partner is itself a pin: the pair is already being matched, so the bonus
+// takes only the two pins left and leaves the ordinary cards on the table.
+TEST_F(GameplayScript, TheSpecialsBonusLeavesThePairInProgressOut) {
+    start("bonus_pin.xml");
+    scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
+    run({"wait"});
+    driver.gameplay().board().cardById(4)->markBonus();
+    std::string matched = run({"press 4", "press 1"});
+    size_t matches = 0;
+    for (size_t at = 0; (at = matched.find("\"cards_matched\"", at)) != std::string::npos; ++at) {
+        ++matches;
+    }
+    EXPECT_EQ(matches, 2u) << matched;
+    for (int32_t id : {5, 6}) {
+        EXPECT_FALSE(driver.gameplay().board().cardById(id)->live.removed) << "card " << id;
+    }
+    std::string end = run({"wait"});
+    EXPECT_TRUE(has(end, "\"rolls\": [3]")) << end;
+    EXPECT_TRUE(has(end, "{\"result\": 0, \"pins\": 3}")) << end;
 }
 
 TEST_F(GameplayScript, BeforeTheTutorialIsPassedOnlyPlayerBonusesAreGiven) {

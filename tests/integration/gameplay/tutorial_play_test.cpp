@@ -1,6 +1,7 @@
 // The tutorial in the real scene: what a step's names let the player touch (a board card and
 // its slot twin, only the deck), and a new player led through the first level of Pack01 with
 // the game's own tutorial file, step by step, to the passed flag and on to the frame's end.
+#include "engine/gui/dialogs.h"
 #include "engine/player/player.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/card.h"
@@ -85,6 +86,12 @@ TEST_F(TutorialPlay, ABoardCardAndTheTopSlotCardMakeThePairAndNothingElseMoves) 
     EXPECT_EQ(slotCard->live.value % 13, card(3)->live.value % 13)
         << "the slot card is card 3's twin";
 
+    // A bonus notice comes and goes during the step: the score window blocks the input as it
+    // shows and unblocks it as it hides. The step's locks hold all the same.
+    driver.event("level_block_input");
+    driver.event("level_unblock_input");
+    EXPECT_TRUE(stockpile().inputBlocked);
+
     // Nothing but card 3 and that slot card: another board card, the other slot, the deck.
     expectRefused(23);
     ASSERT_TRUE(driver.pressSlot(1));
@@ -100,6 +107,37 @@ TEST_F(TutorialPlay, ABoardCardAndTheTopSlotCardMakeThePairAndNothingElseMoves) 
     EXPECT_TRUE(card(3)->live.removed);
     EXPECT_EQ(step(), 2u);
     EXPECT_TRUE(deck().allowedIds().empty());
+}
+
+// Leaving the level in the middle of a step, then another player (one who passed the
+// tutorial) starts a level: nothing of the step's locks is left on it.
+TEST_F(TutorialPlay, AStepLeftBehindLocksNothingOnTheNextLevel) {
+    startWithFile(assetFile(kLevel01), R"(<tutorial>
+        <s type="add_deck"><disable_elements><e name="all_cards"/></disable_elements>
+          <enabled_elements><e name="ADD_DECK"/><e name="card_3"/></enabled_elements></s>
+        <s type="end"/>
+      </tutorial>)");
+    pugi::xml_document hudWindow;
+    pugi::xml_node root = hudWindow.append_child("window");
+    root.append_attribute("_name") = "HUD_JOKER";
+    driver.gameplay().hud().registerWindow(new TAM::G_WINDOW_SIMPLE(root));
+    settle();
+    tutorial->start(0);
+    ASSERT_TRUE(driver.gameplay().board().inputBlocked);
+    ASSERT_TRUE(driver.gameplay().hud().find("HUD_JOKER")->inputLocked());
+
+    driver.event("level_close_main_menu");
+    settle();
+    driver.host().player().setPassedTutorial(true);
+    std::string error;
+    ASSERT_TRUE(driver.reload(error)) << error;
+    settle();
+    EXPECT_FALSE(driver.gameplay().board().inputBlocked);
+    EXPECT_FALSE(stockpile().inputBlocked);
+    EXPECT_FALSE(driver.gameplay().hud().find("HUD_JOKER")->inputLocked());
+    EXPECT_TRUE(deck().allowedIds().empty());
+    ASSERT_TRUE(driver.pressCard(23));
+    EXPECT_EQ(deck().selected(), card(23));
 }
 
 TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
@@ -160,6 +198,13 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     EXPECT_TRUE(driver.gameplay().board().inputBlocked);
     int32_t jokers = driver.host().counter("player_joker_amount");
     driver.event("level_use_joker");
+    ASSERT_EQ(step(), 8u);
+    // The step names card 22 of the board; the second slot's card is not it, whatever number
+    // the stockpile gave it.
+    ASSERT_GE(stockpile().slots.size(), 2u);
+    ASSERT_FALSE(stockpile().slots[1].cards.empty());
+    ASSERT_TRUE(driver.pressSlot(1));
+    EXPECT_FALSE(stockpile().slots[1].cards.back()->isJoker()) << "a slot card became the joker";
     ASSERT_EQ(step(), 8u);
     ASSERT_TRUE(driver.pressCard(22));
     EXPECT_TRUE(card(22)->isJoker());

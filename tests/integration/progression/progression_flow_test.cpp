@@ -1,5 +1,5 @@
-// The shipped progression data as the game reads it from the baked Resources, and one pack
-// played through from a new player to a perfect game, saved and read back.
+// The shipped progression data as the game reads it from the baked Resources, and every easy
+// pack played through from a new player to a perfect game, saved and read back.
 #include "engine/resources/file_system.h"
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
@@ -15,8 +15,6 @@
 #include <filesystem>
 
 namespace {
-
-using game::gTrophyCondition;
 
 class ShippedProgression : public ::testing::Test {
 protected:
@@ -75,60 +73,54 @@ TEST_F(ShippedProgression, EveryPictureAndFileTheDataNamesExists) {
     catalogue.release(*repository);
 }
 
-TEST_F(ShippedProgression, ANewPlayerBowlsAPerfectGameAndKeepsIt) {
+// Every pack's record as a perfect game: ten strikes, the last frame with its two bonus balls.
+void bowlPerfectPack(game::gLevelCatalogue& catalogue, game::gPlayer_Solitaire* player,
+                     int32_t pack) {
+    catalogue.selectPack(pack);
+    int32_t levels = catalogue.currentPack()->levelCount();
+    for (int32_t i = 0; i < levels; ++i) {
+        catalogue.setCurrentLevelIndex(i);
+        game::gLevelInfo* record = catalogue.currentLevelRecord(player);
+        ASSERT_NE(record, nullptr) << "pack " << pack << " level " << i;
+        record->progress =
+            i + 1 == levels ? std::vector<int32_t>{10, 10, 10} : std::vector<int32_t>{10};
+        catalogue.levelWon(player);
+    }
+}
+
+// The trophies a player earns in play are awarded by the gameplay (its tests and the game's
+// follow them); here the shipped packs and trophies work the flags out again from a saved
+// profile, as the game does when a player becomes current.
+TEST_F(ShippedProgression, ANewPlayerBowlsPerfectGamesAndKeepsThem) {
     game::gPlayer_Solitaire defaultPlayer;
     defaultPlayer.readXml(document("data/share/main/other player.xml"));
-    game::gTrophyManager trophies;
-    ASSERT_TRUE(trophies.load(document("data/share/main/other trophies.xml")));
     game::gShopTable shop;
     ASSERT_TRUE(shop.load(document("data/share/main/other shop_items.xml")));
     game::gLevelCatalogue catalogue;
     ASSERT_TRUE(catalogue.loadPacks(*repository, password));
+    ASSERT_GE(catalogue.packCount(), 2);
 
     game::gPlayerList players;
     auto created = std::make_unique<game::gPlayer_Solitaire>(defaultPlayer);
     created->setName(u"Bowler");
     ASSERT_TRUE(players.add(std::move(created)));
     game::gPlayer_Solitaire* player = players.current();
-    trophies.checkAllTrophies(player, catalogue);
+    player->setCounter(game::kPlayerMoney, 500);
 
-    // Ten frames, every one a strike; the last frame has its two bonus balls.
-    catalogue.selectPack(0);
-    int32_t levels = catalogue.currentPack()->levelCount();
-    for (int32_t i = 0; i < levels; ++i) {
-        catalogue.setCurrentLevelIndex(i);
-        ASSERT_NE(catalogue.currentLevelRecord(player), nullptr) << "level " << i;
-        std::vector<int32_t> rolls =
-            i + 1 == levels ? std::vector<int32_t>{10, 10, 10} : std::vector<int32_t>{10};
-        ASSERT_TRUE(catalogue.recordLevelResult(player, rolls));
-        catalogue.levelWon(player);
-        player->addCounter(game::kPlayerStrikeCounter, 1);
-        player->setCounter(game::kPlayerStrikeCounterMax, player->counter("player_strike_counter"));
-        for (const char* name : {"tr_strike_1", "tr_strike_2", "tr_strike_3"}) {
-            trophies.awardTrophy(
-                name, gTrophyCondition::ofInt(player->counter(game::kPlayerStrikeCounterMax)),
-                player);
-        }
-        trophies.awardTrophy("tr_junior_300_1",
-                             gTrophyCondition::ofInt(player->perfectPacks(300, game::kEasy)),
-                             player);
+    // Every easy pack but the last at 300: each opens the next, the cup is not reached yet.
+    int32_t last = catalogue.packCount() - 1;
+    for (int32_t pack = 0; pack < last; ++pack) {
+        bowlPerfectPack(catalogue, player, pack);
+        EXPECT_EQ(game::packScore(*catalogue.currentPackRecord(player)), 300) << pack;
     }
-    EXPECT_EQ(game::packScore(*catalogue.currentPackRecord(player)), 300);
-    EXPECT_EQ(catalogue.currentPackRecord(player)->levels.size(), static_cast<size_t>(levels));
-    EXPECT_TRUE(catalogue.allPacksReached(player, 0) || catalogue.packCount() > 1);
-    std::vector<std::string> earned;
-    while (game::gTrophy* trophy = trophies.takeNextEarned()) {
-        earned.push_back(trophy->name());
-    }
-    EXPECT_EQ(earned, (std::vector<std::string>{"tr_strike_1", "tr_strike_2", "tr_strike_3",
-                                                "tr_junior_300_1"}));
-    int32_t bonuses = 0;
-    for (const std::string& name : earned) {
-        bonuses += trophies.find(name)->bonus();
-    }
-    EXPECT_EQ(player->money(), bonuses);
+    ASSERT_NE(player->findPack(catalogue.pack(last)->name()), nullptr) << "the last pack opened";
+    EXPECT_FALSE(catalogue.allPacksReached(player, game::kEasy));
+    bowlPerfectPack(catalogue, player, last);
+    EXPECT_TRUE(catalogue.allPacksReached(player, game::kEasy));
+    EXPECT_FALSE(catalogue.allPacksReached(player, game::kHard));
+    EXPECT_EQ(player->perfectPacks(300, game::kEasy), catalogue.packCount());
 
-    // Spend it in the shop, save, and read it all back.
+    // Spend in the shop, save, and read it all back.
     const game::gShopItem* slot = shop.shopItem(player, game::kPlayerSlotsAmount);
     ASSERT_NE(slot, nullptr);
     ASSERT_TRUE(game::buy(slot, player));
@@ -139,14 +131,18 @@ TEST_F(ShippedProgression, ANewPlayerBowlsAPerfectGameAndKeepsIt) {
     game::gPlayerList loaded;
     ASSERT_TRUE(loaded.load(folder));
     ASSERT_NE(loaded.current(), nullptr);
-    EXPECT_EQ(loaded.current()->money(), bonuses - slot->price);
+    EXPECT_EQ(loaded.current()->money(), 500 - slot->price);
     EXPECT_EQ(game::packScore(*loaded.current()->findPack(catalogue.pack(0)->name())), 300);
-    game::gTrophyManager again;
-    again.load(document("data/share/main/other trophies.xml"));
-    again.checkAllTrophies(loaded.current(), catalogue);
-    EXPECT_TRUE(again.find("tr_junior_300_1")->earned());
-    EXPECT_TRUE(again.find("tr_strike_3")->earned());
-    EXPECT_TRUE(again.earnedQueue().empty());
+    game::gTrophyManager trophies;
+    ASSERT_TRUE(trophies.load(document("data/share/main/other trophies.xml")));
+    trophies.checkAllTrophies(loaded.current(), catalogue);
+    for (const char* name : {"tr_junior_cup", "tr_junior_300_1", "tr_junior_300_3"}) {
+        EXPECT_TRUE(trophies.find(name)->earned()) << name;
+    }
+    for (const char* name : {"tr_pro_cup", "tr_pro_300_1", "tr_money_1", "tr_slots"}) {
+        EXPECT_FALSE(trophies.find(name)->earned()) << name;
+    }
+    EXPECT_TRUE(trophies.earnedQueue().empty());
     std::filesystem::remove_all(folder);
     catalogue.release(*repository);
 }

@@ -221,6 +221,78 @@ TEST_F(GameTest, EarnedTrophiesShowFirstEarnedFirstOneAtATime) {
     EXPECT_TRUE(game_->earnedTrophies().empty());
 }
 
+// The tenth frame's score notice queues in the same frame as two trophies: each trophy is
+// shown once, in the order earned, after the score notice.
+TEST_F(GameTest, TrophyNoticesQueuedBehindTheScoreAreEachShownOnce) {
+    pugi::xml_document table;
+    table.load_string("<trophies>"
+                      "<trophy name='strike' bonus='10'><condition value_type='int' value='1' "
+                      "operator='&gt;='/></trophy>"
+                      "<trophy name='perfect' bonus='20'><condition value_type='int' value='1' "
+                      "operator='&gt;='/></trophy>"
+                      "</trophies>");
+    ASSERT_TRUE(game::trophyManager()->load(table.document_element()));
+    game::windowRegistry()->registerWindow(makeWindow("gameplay_score"));
+    TAM::G_WINDOW* window = makeWindow("trophy_get");
+    game::windowRegistry()->registerWindow(window);
+    auto* notice = static_cast<RecordingWindow*>(window);
+    game_->setCurrentPlayer(addPlayer(u"Eve"));
+
+    game::windowRegistry()->queue("gameplay_score", true);
+    game_->awardTrophy("strike", 1);
+    game_->awardTrophy("perfect", 1);
+    for (int frame = 0; frame < 4; ++frame) {
+        game_->update();
+    }
+    ASSERT_EQ(notice->messages.size(), 1u);
+    EXPECT_EQ(game::trophyManager()->at(notice->messages[0].second)->name(), "strike");
+    EXPECT_FALSE(window->isShown());
+
+    std::vector<std::string> shown;
+    for (int round = 0; round < 3; ++round) {
+        game::windowRegistry()->hide(round == 0 ? "gameplay_score" : "trophy_get", true);
+        game_->update();
+        game_->update();
+        if (window->isShown()) {
+            shown.push_back(game::trophyManager()->at(notice->messages.back().second)->name());
+        }
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"strike", "perfect"}));
+    EXPECT_EQ(notice->messages.size(), 2u);
+    EXPECT_TRUE(game_->earnedTrophies().empty());
+}
+
+// The cups' conditions are flags: the scene's 1 earns the cup, pays its bonus once, and a
+// later selection of the player neither takes it away nor pays again.
+TEST_F(GameTest, ACupReachedInPlayIsAnnouncedAndPaidOnce) {
+    pugi::xml_document table;
+    table.load_string("<trophies><trophy name='tr_junior_cup' bonus='1000'><condition "
+                      "value_type='bool' value='true' operator='=='/></trophy></trophies>");
+    ASSERT_TRUE(game::trophyManager()->load(table.document_element()));
+    game::gPlayer_Solitaire* player = addPlayer(u"Flo");
+    game_->setCurrentPlayer(player);
+    int32_t money = player->money();
+
+    // No packs: the selection has already flagged the cup from the player's values, silently.
+    ASSERT_TRUE(game::trophyManager()->find("tr_junior_cup")->earned());
+    game_->awardTrophy("tr_junior_cup", 0);
+    EXPECT_TRUE(game_->earnedTrophies().empty());
+    EXPECT_TRUE(game::trophyManager()->find("tr_junior_cup")->earned()) << "a 0 took the flag";
+    game_->awardTrophy("tr_junior_cup", 1);
+    ASSERT_EQ(game_->earnedTrophies().size(), 1u);
+    EXPECT_EQ(game_->earnedTrophies().front()->name(), "tr_junior_cup");
+    EXPECT_EQ(player->money(), money + 1000);
+    EXPECT_EQ(player->counter(game::earnedCounterName("tr_junior_cup")), 1);
+
+    game_->awardTrophy("tr_junior_cup", 1);
+    game_->setCurrentPlayer(nullptr);
+    game_->setCurrentPlayer(player);
+    game_->awardTrophy("tr_junior_cup", 1);
+    EXPECT_EQ(player->money(), money + 1000);
+    EXPECT_EQ(game_->earnedTrophies().size(), 1u);
+    EXPECT_TRUE(game::trophyManager()->find("tr_junior_cup")->earned());
+}
+
 TEST_F(GameTest, LevelCommandsNeedTheExactPrefix) {
     game_->createScene();
     ASSERT_NE(game_->gameplay(), nullptr);
@@ -272,13 +344,21 @@ TEST_F(GameTest, TheDisplayKeysSwitchTheModeAndTheSetting) {
 // Deleting the current player leaves none, and nothing keeps the freed profile: a counter
 // changed afterwards, or the tutorial asking for its player, must not reach it.
 TEST_F(GameTest, DeletingTheCurrentPlayerLetsGoOfItEverywhere) {
+    pugi::xml_document table;
+    table.load_string("<trophies><trophy name='tr_slots' bonus='10'><condition value_type='int' "
+                      "value='3' operator='&gt;='/></trophy></trophies>");
+    ASSERT_TRUE(game::trophyManager()->load(table.document_element()));
     game::gPlayer_Solitaire* ann = addPlayer(u"Ann");
     game::gPlayer_Solitaire* bob = addPlayer(u"Bob");
     ASSERT_NE(bob, nullptr);
+    ann->setCounter(game::earnedCounterName("tr_slots"), 1);
     game_->setCurrentPlayer(ann);
+    ASSERT_TRUE(game::trophyManager()->find("tr_slots")->earned());
     EXPECT_FALSE(game_->removePlayer(u"Nobody"));
     EXPECT_TRUE(game_->removePlayer(u"Ann"));
     EXPECT_EQ(game_->currentPlayer(), nullptr);
+    // The trophy room, opened with nobody selected, shows every trophy locked.
+    EXPECT_FALSE(game::trophyManager()->find("tr_slots")->earned());
     EXPECT_EQ(game::playerList()->find(u"Ann"), nullptr);
     EXPECT_EQ(game::gameTutorial()->player(), nullptr);
     EXPECT_EQ(game_->playerNames(), (std::vector<std::u16string>{u"Bob"}));

@@ -124,7 +124,8 @@ TEST_F(BoardTest, StockpileCardsStopSteppingAtTheMaximum) {
         float steps = static_cast<float>(std::min<size_t>(i, 5));
         EXPECT_FLOAT_EQ(pile[i]->live.transform.position.x, baseX + 2.0f * steps) << i;
         EXPECT_FLOAT_EQ(pile[i]->live.transform.position.y, baseY - steps) << i;
-        EXPECT_EQ(pile[i]->live.id, static_cast<int32_t>(i));
+        // Below -1, apart from the level file's numbers that the tutorial names.
+        EXPECT_EQ(pile[i]->live.id, -2 - static_cast<int32_t>(i));
         EXPECT_FALSE(pile[i]->showsFace());
     }
 }

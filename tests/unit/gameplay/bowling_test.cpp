@@ -99,6 +99,11 @@ TEST(StrikeCounters, RunAndBestRun) {
 }
 
 TEST(Record, MorePinsOrFewerRollsWin) {
+    EXPECT_TRUE(game::betterRolls({3, 2}, {}));
+    EXPECT_TRUE(game::betterRolls({6, 1}, {3, 2}));
+    EXPECT_FALSE(game::betterRolls({9}, {6, 4}));
+    EXPECT_FALSE(game::betterRolls({2, 7}, {5, 4}));
+    EXPECT_FALSE(game::betterRolls({0, 0}, {0}));
     EXPECT_TRUE(game::betterRolls({10}, {6, 3}));
     EXPECT_TRUE(game::betterRolls({10}, {6, 4}));
     EXPECT_FALSE(game::betterRolls({6, 4}, {10}));

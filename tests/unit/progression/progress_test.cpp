@@ -49,31 +49,6 @@ TEST(PackScore, BowlingRules) {
     }
 }
 
-TEST(LevelRecord, MorePinsWinAndSamePinsInFewerRollsWin) {
-    struct Case {
-        std::vector<int32_t> stored, attempt;
-        bool replaced;
-    } cases[] = {
-        {{}, {3, 2}, true},
-        {{3, 2}, {6, 1}, true},
-        {{6, 4}, {10}, true},
-        {{10}, {6, 4}, false},
-        {{6, 4}, {6, 4}, false},
-        {{6, 4}, {9}, false},
-        {{5, 4}, {2, 7}, false},
-        {{}, {}, false},
-        // A first frame without a pin is a record: the level was played.
-        {{}, {0, 0}, true},
-        {{0, 0}, {0}, true},
-        {{0}, {0, 0}, false},
-    };
-    for (const Case& c : cases) {
-        gLevelInfo record = level(c.stored);
-        EXPECT_EQ(game::recordRolls(record, c.attempt), c.replaced);
-        EXPECT_EQ(record.progress, c.replaced ? c.attempt : c.stored);
-    }
-}
-
 class Progress : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,10 +69,13 @@ protected:
         }
         catalogue.addPack(node, name);
     }
-    // Plays the current level with these rolls, as the gameplay does after a frame.
+    // Plays the current level with these rolls, as the gameplay does after a frame (each
+    // attempt here beats the last, so it is the record).
     void finish(int32_t index, std::vector<int32_t> rolls) {
         catalogue.setCurrentLevelIndex(index);
-        catalogue.recordLevelResult(&player, rolls);
+        if (game::gLevelInfo* record = catalogue.currentLevelRecord(&player)) {
+            record->progress = rolls;
+        }
         catalogue.levelWon(&player);
     }
     game::gPackRecord& record(const char* name = "Pack01") { return *player.findPack(name); }
@@ -173,7 +151,6 @@ TEST_F(Progress, CurrentRecordsAndFiles) {
     EXPECT_EQ(*catalogue.currentLevelFile(), "level_01.xml");
     catalogue.setCurrentLevelIndex(1);
     EXPECT_EQ(catalogue.currentLevelRecord(&player), nullptr);
-    EXPECT_FALSE(catalogue.recordLevelResult(&player, {10}));
     EXPECT_EQ(catalogue.currentLevelRecord(nullptr), nullptr);
     catalogue.setCurrentLevelIndex(3);
     EXPECT_EQ(catalogue.currentLevelFile(), nullptr);

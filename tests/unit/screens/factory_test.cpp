@@ -2,13 +2,23 @@
 // (translated labels, the click sound).
 #include "engine/gui/dialogs.h"
 #include "engine/gui/label.h"
+#include "game/screens/finish_panel.h"
 #include "game/screens/screen_flow.h"
+#include "game/screens/screen_host.h"
 #include "game/screens/window_factory.h"
+#include "game/screens/window_help.h"
+#include "game/screens/window_level.h"
+#include "game/screens/window_level_score.h"
 #include "game/screens/window_options.h"
+#include "game/screens/window_pack.h"
 #include "game/screens/window_pause.h"
+#include "game/screens/window_players.h"
+#include "game/screens/window_shop.h"
 #include "game/screens/window_title.h"
+#include "game/screens/window_trophy.h"
 #include "tests/unit/screens/screens_fixture.h"
 
+#include <iterator>
 #include <typeinfo>
 
 using namespace TAM;
@@ -16,7 +26,18 @@ using screens_test::ScreensTest;
 
 namespace {
 
-class FactoryTest : public ScreensTest {};
+template <typename T> bool is(G_WINDOW* w) {
+    return dynamic_cast<T*>(w) != nullptr;
+}
+
+class FactoryTest : public ScreensTest {
+protected:
+    void TearDown() override {
+        game::setPlayScreenHost(nullptr);
+        ScreensTest::TearDown();
+    }
+    screens_test::PlayHost playHost;
+};
 
 TEST_F(FactoryTest, FilesWithoutTypeOrNameOrWithAnUnknownTypeMakeNothing) {
     const char* rejected[] = {
@@ -42,37 +63,41 @@ TEST_F(FactoryTest, EveryTypeOfTheSetMakesAWindowOfItsClass) {
         ASSERT_NE(window, nullptr) << type.name;
         EXPECT_EQ(window->name(), "w");
     }
+    // Each type makes its own class (the level screens with a play host installed).
+    game::setPlayScreenHost(&playHost);
+    playHost.manager = windows.get();
     struct Expect {
         const char* type;
         bool (*is)(G_WINDOW*);
     };
     const Expect classes[] = {
-        {"SG_WINDOW_TITLE",
-         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_TITLE*>(w) != nullptr; }},
-        {"SG_WINDOW_TITLE_TOP",
-         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_TITLE_TOP*>(w) != nullptr; }},
-        {"SG_WINDOW_GAME_MODE",
-         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_GAME_MODE*>(w) != nullptr; }},
-        {"G_WINDOW_CONFIRM",
-         [](G_WINDOW* w) { return dynamic_cast<G_WINDOW_CONFIRM*>(w) != nullptr; }},
-        {"SG_WINDOW_CONFIRM_EX",
-         [](G_WINDOW* w) { return dynamic_cast<G_WINDOW_CONFIRM*>(w) != nullptr; }},
-        {"G_WINDOW_EDITBOX",
-         [](G_WINDOW* w) { return dynamic_cast<G_WINDOW_EDITBOX*>(w) != nullptr; }},
-        {"G_WINDOW_SIMPLE",
-         [](G_WINDOW* w) { return dynamic_cast<G_WINDOW_SIMPLE*>(w) != nullptr; }},
-        {"SG_WINDOW_PAUSE",
-         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_PAUSE*>(w) != nullptr; }},
-        {"SG_WINDOW_OPTIONS",
-         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_OPTIONS*>(w) != nullptr; }},
-        {"SG_WINDOW_CREDITS",
-         [](G_WINDOW* w) { return dynamic_cast<game::SG_WINDOW_CREDITS*>(w) != nullptr; }},
+        {"SG_WINDOW_TITLE", is<game::SG_WINDOW_TITLE>},
+        {"SG_WINDOW_TITLE_TOP", is<game::SG_WINDOW_TITLE_TOP>},
+        {"SG_WINDOW_GAME_MODE", is<game::SG_WINDOW_GAME_MODE>},
+        {"G_WINDOW_CONFIRM", is<G_WINDOW_CONFIRM>},
+        {"SG_WINDOW_CONFIRM_EX", is<game::SG_WINDOW_CONFIRM_EX>},
+        {"G_WINDOW_EDITBOX", is<G_WINDOW_EDITBOX>},
+        {"G_WINDOW_SIMPLE", is<game::SG_WINDOW_FLOW>},
+        {"SG_WINDOW_PAUSE", is<game::SG_WINDOW_PAUSE>},
+        {"SG_WINDOW_OPTIONS", is<game::SG_WINDOW_OPTIONS>},
+        {"SG_WINDOW_CREDITS", is<game::SG_WINDOW_CREDITS>},
+        {"SG_WINDOW_HELP", is<game::SG_WINDOW_HELP>},
+        {"SG_WINDOW_PACK", is<game::SG_WINDOW_PACK>},
+        {"SG_WINDOW_PLAYERS", is<game::SG_WINDOW_PLAYERS>},
+        {"SG_WINDOW_LEVEL", is<game::SG_WINDOW_LEVEL>},
+        {"SG_FINISH_PANEL", is<game::SG_FINISH_PANEL>},
+        {"SG_WINDOW_LEVEL_SCORE", is<game::SG_WINDOW_LEVEL_SCORE>},
+        {"SG_WINDOW_SHOP", is<game::SG_WINDOW_SHOP>},
+        {"SG_WINDOW_TROPHY_GET", is<game::SG_WINDOW_TROPHY_GET>},
+        {"SG_WINDOW_TROPHY", is<game::SG_WINDOW_TROPHY>},
     };
+    EXPECT_EQ(std::size(classes), game::windowTypes().size());
     for (const Expect& e : classes) {
         std::unique_ptr<G_WINDOW> window(
             make(windowXml(std::string("_type=\"") + e.type + "\" _name=\"w\"")));
         EXPECT_TRUE(e.is(window.get())) << e.type;
     }
+    game::setPlayScreenHost(nullptr);
 }
 
 TEST_F(FactoryTest, WideLabelsAreTranslatedAtEveryDepthAndOtherWidgetsKeepTheirText) {

@@ -79,15 +79,17 @@ TEST_F(FlowTest, TheTableNamesOnlyTheGamesWindowsAndEveryClickOnce) {
             }
         }
     }
-    // Rows the screens rely on.
-    for (auto [window, id] : std::vector<std::pair<std::string, int32_t>>{
-             {"title", 3},           {"title", 4},           {"title", 5},
-             {"title", 6},           {"title_top", 3},       {"mode_select", 1},
-             {"packs", 1},           {"levels", 1},          {"gameplay_pause", 1},
-             {"gameplay_pause", 2},  {"gameplay_pause", 3},  {"gameplay_pause", 4},
-             {"gameplay_pause", 5},  {"gameplay_finish", 1}, {"gameplay_finish", 2},
-             {"gameplay_finish", 3}, {"options", 3},         {"options", 4},
-             {"options", 6},         {"credits", 1},         {"help", 2}}) {
+    // Rows the title screens and the plain windows rely on; the screens with classes of their
+    // own have none.
+    for (auto [window, id] :
+         std::vector<std::pair<std::string, int32_t>>{{"title", 3},
+                                                      {"title", 4},
+                                                      {"title", 5},
+                                                      {"title", 6},
+                                                      {"title_top", 3},
+                                                      {"mode_select_pack_lock", 1},
+                                                      {"purchase_success", 1},
+                                                      {"save_notice", 1}}) {
         EXPECT_NE(game::findFlow(window, id), nullptr) << window << " " << id;
     }
     EXPECT_EQ(game::findFlow("title", 1), nullptr);
@@ -118,21 +120,6 @@ TEST_F(FlowTest, PauseOptionsOpensTheOptionsOverThePauseMenu) {
     settle();
     EXPECT_EQ(shownNames(), (std::vector<std::string>{"gameplay_pause", "options"}));
     EXPECT_TRUE(host.take().empty());
-}
-
-TEST_F(FlowTest, TheFinishPanelUnblocksThenActsAndReleasesItself) {
-    window("SG_FINISH_PANEL", "gameplay_finish");
-    const std::vector<std::pair<int, std::vector<std::string>>> cases = {
-        {1, {"level level_unblock_input", "level level_next_level"}},
-        {2, {"level level_unblock_input", "level level_restart"}},
-        {3, {"level level_unblock_input", "level level_resume", "level level_close_levels"}}};
-    for (const auto& [id, commands] : cases) {
-        open("gameplay_finish");
-        click(id);
-        settle();
-        EXPECT_EQ(host.take(), commands);
-        EXPECT_FALSE(windows->find("gameplay_finish")->isAttached());
-    }
 }
 
 TEST_F(FlowTest, OptionsOkSavesCancelDoesNotAndBothClose) {

@@ -178,6 +178,35 @@ TEST_F(PlayersTest, MorePlayersThanRowsArePagedAndEveryOneCanBeReached) {
     EXPECT_FALSE(normal(9));
 }
 
+// Turning pages only looks: the player picked stays picked until another row is clicked.
+TEST_F(PlayersTest, ThePickStaysAcrossPagesUntilAnotherRowIsClicked) {
+    addPlayers({u"A1", u"A2", u"A3", u"B1", u"B2", u"C1", u"C2"});
+    host.current = host.findPlayer(u"B2");
+    open();
+    click(250, 100);
+    ASSERT_EQ(rows(), (std::vector<std::u16string>{u"C2"}));
+    EXPECT_EQ(players->selectedName(), u"B2");
+    EXPECT_TRUE(normal(6)) << "the pick on another page can still be deleted";
+    click(-250, 100);
+    EXPECT_EQ(list->selectedItem() ? *list->selectedItem() : u"", u"B2") << "shown on its page";
+    click(-250, 100);
+    EXPECT_EQ(players->selectedName(), u"B2");
+    host.take();
+    click(250, 0);
+    EXPECT_EQ(host.current, host.findPlayer(u"B2"));
+
+    // A row clicked on another page is the new pick.
+    open();
+    click(-250, 100);
+    ASSERT_EQ(rows(), (std::vector<std::u16string>{u"A1", u"A2", u"A3"}));
+    click(0, -250);
+    EXPECT_EQ(players->selectedName(), u"A1");
+    click(250, 100);
+    EXPECT_EQ(players->selectedName(), u"A1");
+    click(250, 0);
+    EXPECT_EQ(host.current, host.findPlayer(u"A1"));
+}
+
 TEST_F(PlayersTest, OnePageHidesThePageButtons) {
     addPlayers({u"Ann"});
     open();

@@ -4,6 +4,7 @@
 #include "engine/graphics/font.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
+#include "game/progression/level_catalogue.h"
 #include "game/progression/player_solitaire.h"
 #include "game/progression/shop.h"
 #include "game/progression/trophies.h"
@@ -62,6 +63,25 @@ public:
     game::gShopTable shop;
     game::gTrophyManager* trophyList = nullptr;
     TAM::gEventHub* events = nullptr;
+};
+
+// What the level screens are made with (install it with game::setPlayScreenHost): without
+// one the factory makes them plain flow windows.
+struct PlayHost : game::sgScreenHost {
+    game::gPlayer_Solitaire* currentPlayer() override { return nullptr; }
+    game::gLevelCatalogue& catalogue() override { return levels; }
+    TAM::gWindowManager& windows() override { return *manager; }
+    void showTitle() override {}
+    bool startLevel(int32_t, int32_t, const std::string&) override { return false; }
+    void levelCommand(const std::string&) override {}
+    void playSound(const std::string&) override {}
+    std::u16string text(const std::string& key) const override {
+        return std::u16string(key.begin(), key.end());
+    }
+    void savePlayers() override {}
+
+    game::gLevelCatalogue levels;
+    TAM::gWindowManager* manager = nullptr;
 };
 
 class ScreensTest : public gui_test::GuiTest {

@@ -187,8 +187,35 @@ TEST_F(TitleTest, CountersShowTheTotalsThroughTheirFormatOnEveryOpening) {
     settle();
     windows->show("mode_select", false);
     settle();
-    EXPECT_EQ(label("mode_select", 4),
-              u"Pins so far: " + TAM::utf8ToUtf16(std::to_string(ann->packScoreSum(game::kEasy))));
+    // A spare of 7 and 3 with no roll after it.
+    EXPECT_EQ(label("mode_select", 4), u"Pins so far: 10");
+}
+
+// A new player's tutorial greys Hard at its first step; once another player, who passed the
+// tutorial and opened hard mode, is chosen, Hard opens the hard packs again.
+TEST_F(TitleTest, HardFollowsTheCurrentPlayerEachTimeTheModeSelectionOpens) {
+    host.current = addPlayer(u"Ann");
+    windows->show("mode_select", false);
+    settle();
+    auto* mode = static_cast<game::SG_WINDOW_GAME_MODE*>(windows->find("mode_select"));
+    auto* hard = static_cast<TC_GUI_BUTTON5*>(mode->gui().find(game::SG_WINDOW_GAME_MODE::HARD));
+    mode->tutorialStepStarted(0);
+    EXPECT_EQ(hard->state(), TC_GUI_BUTTON5::DISABLED);
+    windows->hide("mode_select", false);
+    settle();
+
+    game::gPlayer_Solitaire* bob = addPlayer(u"Bob");
+    bob->setPassedTutorial(true);
+    bob->openPack("Pack01");
+    bob->openPack("Pack02");
+    host.current = bob;
+    windows->show("mode_select", false);
+    settle();
+    EXPECT_NE(hard->state(), TC_GUI_BUTTON5::DISABLED);
+    clickAt(512 + 150, 384);
+    settle();
+    EXPECT_EQ(bob->difficulty(), game::kHard);
+    EXPECT_TRUE(windows->isShown("packs"));
 }
 
 TEST_F(TitleTest, HardStaysLockedUntilTheSecondEasyPackIsOpenAndTheLockClosesOnAClick) {

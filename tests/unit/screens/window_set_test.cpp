@@ -2,9 +2,19 @@
 // expects, and every text it shows is in the English string table.
 #include "engine/gui/dialogs.h"
 #include "engine/gui/label.h"
+#include "game/screens/finish_panel.h"
 #include "game/screens/screen_flow.h"
+#include "game/screens/screen_host.h"
 #include "game/screens/window_help.h"
+#include "game/screens/window_level.h"
+#include "game/screens/window_level_score.h"
+#include "game/screens/window_options.h"
+#include "game/screens/window_pack.h"
+#include "game/screens/window_pause.h"
+#include "game/screens/window_players.h"
+#include "game/screens/window_shop.h"
 #include "game/screens/window_title.h"
+#include "game/screens/window_trophy.h"
 #include "tests/unit/screens/screens_fixture.h"
 
 #include <cstdlib>
@@ -20,8 +30,14 @@ namespace fs = std::filesystem;
 
 class WindowSetTest : public ScreensTest {
 protected:
+    void TearDown() override {
+        game::setPlayScreenHost(nullptr);
+        ScreensTest::TearDown();
+    }
     void SetUp() override {
         ScreensTest::SetUp();
+        playHost.manager = windows.get();
+        game::setPlayScreenHost(&playHost);
         const char* source = std::getenv("PINFALL_SOURCE_DIR");
         ASSERT_NE(source, nullptr);
         fs::path assets = fs::path(source) / "assets";
@@ -39,6 +55,8 @@ protected:
         host.table.load(strings);
         ASSERT_TRUE(windows->loadWindowSet("data/share/main/other scenes.xml"));
     }
+
+    screens_test::PlayHost playHost;
 };
 
 template <typename T> bool is(G_WINDOW* w) {
@@ -47,32 +65,32 @@ template <typename T> bool is(G_WINDOW* w) {
 
 TEST_F(WindowSetTest, EveryWindowTheGameNamesIsThereOfItsClass) {
     const std::vector<std::pair<std::string, std::function<bool(G_WINDOW*)>>> expected = {
-        {"window_background", is<G_WINDOW_SIMPLE>},
-        {"window_black_screen", is<G_WINDOW_SIMPLE>},
+        {"window_background", is<game::SG_WINDOW_FLOW>},
+        {"window_black_screen", is<game::SG_WINDOW_FLOW>},
         {"title", is<game::SG_WINDOW_TITLE>},
         {"title_top", is<game::SG_WINDOW_TITLE_TOP>},
-        {"title_logo", is<G_WINDOW_SIMPLE>},
+        {"title_logo", is<game::SG_WINDOW_FLOW>},
         {"title_exit", is<G_WINDOW_CONFIRM>},
-        {"player_list", is<G_WINDOW>},
+        {"player_list", is<game::SG_WINDOW_PLAYERS>},
         {"player_enter_name", is<G_WINDOW_EDITBOX>},
-        {"player_confirm_delete", is<G_WINDOW_CONFIRM>},
+        {"player_confirm_delete", is<game::SG_WINDOW_CONFIRM_EX>},
         {"mode_select", is<game::SG_WINDOW_GAME_MODE>},
-        {"mode_select_pack_lock", is<G_WINDOW_SIMPLE>},
-        {"packs", is<G_WINDOW>},
-        {"levels", is<G_WINDOW>},
+        {"mode_select_pack_lock", is<game::SG_WINDOW_FLOW>},
+        {"packs", is<game::SG_WINDOW_PACK>},
+        {"levels", is<game::SG_WINDOW_LEVEL>},
         {"levels_confirm_from_begin", is<G_WINDOW_CONFIRM>},
-        {"options", is<G_WINDOW>},
-        {"credits", is<G_WINDOW>},
+        {"options", is<game::SG_WINDOW_OPTIONS>},
+        {"credits", is<game::SG_WINDOW_CREDITS>},
         {"help", is<game::SG_WINDOW_HELP>},
-        {"shop", is<G_WINDOW>},
-        {"trophy", is<G_WINDOW>},
-        {"trophy_get", is<G_WINDOW>},
-        {"gameplay_pause", is<G_WINDOW>},
-        {"gameplay_score", is<G_WINDOW>},
-        {"gameplay_finish", is<G_WINDOW>},
+        {"shop", is<game::SG_WINDOW_SHOP>},
+        {"trophy", is<game::SG_WINDOW_TROPHY>},
+        {"trophy_get", is<game::SG_WINDOW_TROPHY_GET>},
+        {"gameplay_pause", is<game::SG_WINDOW_PAUSE>},
+        {"gameplay_score", is<game::SG_WINDOW_LEVEL_SCORE>},
+        {"gameplay_finish", is<game::SG_FINISH_PANEL>},
         {"tutorial_skip", is<G_WINDOW_CONFIRM>},
-        {"purchase_success", is<G_WINDOW_SIMPLE>},
-        {"save_notice", is<G_WINDOW_SIMPLE>},
+        {"purchase_success", is<game::SG_WINDOW_FLOW>},
+        {"save_notice", is<game::SG_WINDOW_FLOW>},
     };
     EXPECT_EQ(windows->registered().size(), expected.size());
     for (const auto& [name, ofClass] : expected) {
