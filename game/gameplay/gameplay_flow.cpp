@@ -77,6 +77,9 @@ void sgGameplay::restart() {
     }
     frameEnded_ = false;
     lastResult_ = -1;
+    // A frame bowled again starts from nothing, as the next frame does; the coins the
+    // earlier attempt won stay the player's.
+    setValue("score_earned", 0);
     board_->restart();
     resume();
 }

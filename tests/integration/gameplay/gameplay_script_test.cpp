@@ -419,6 +419,26 @@ TEST_F(GameplayScript, PausesNestAndLevelEventsLeaveTheLevel) {
     EXPECT_FALSE(scene().board().active);
 }
 
+// "Play again" and the pause window's "Restart" send the same restart: the frame's points start
+// again from 0 (its shown counter too), while the coins the first attempt won stay won.
+TEST_F(GameplayScript, ARestartedFrameStartsAtNoPoints) {
+    start("pins.xml");
+    run({"wait"});
+    takePairs(0, 5);
+    std::string bowled = run({"wait"});
+    ASSERT_TRUE(has(bowled, "\"frame\": {\"ended\": true")) << bowled;
+    ASSERT_GT(scene().scoreEarned(), 0);
+    auto* counters = driver.host().counters();
+    ASSERT_NE(counters, nullptr);
+    int32_t coins = counters->counter("player_money");
+
+    std::string again = run({"event level_restart", "wait"});
+    EXPECT_TRUE(has(again, "\"score_earned\": 0")) << again;
+    EXPECT_EQ(counters->counter("player_money"), coins);
+    std::string one = run({"press 1", "press 2"});
+    EXPECT_TRUE(has(one, "\"score_earned\": 40")) << one;
+}
+
 TEST_F(GameplayScript, TheLastLevelOfThePackGoesBackToTheLevels) {
     start("tenth.xml", 9);
     run({"wait", "event level_next_level", "wait"});
