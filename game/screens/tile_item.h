@@ -61,7 +61,8 @@ private:
 };
 
 // Draws the layouts of many items as one: level by level, every widget of a level grouped by
-// its texture across all the items, so a page of tiles costs a few draw calls.
+// its texture across all the items, so a page of tiles costs a few draw calls; each item's
+// own widgets keep their order (its labels stay over its picture).
 void renderItemsGrouped(const std::vector<TAM::gGui*>& guis);
 // The layouts of every item of a pager.
 std::vector<TAM::gGui*> itemGuis(const TAM::gPages& pages);
