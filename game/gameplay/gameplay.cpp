@@ -23,6 +23,7 @@ sgGameplay::sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardShe
     }
     board_ = std::make_unique<sgBoard>(sheet, context_);
     board_->loadResources(settings.root());
+    board_->stockpile().emptyClick = [this] { return emptyDeckClick(); };
     board_->stockpile().translateLabels([this](const std::string& key) { return host_.text(key); });
     multiplier_.configure({settings.multiplier.actionToMultipler, settings.multiplier.timeDecrease,
                            settings.multiplier.timeReduction});

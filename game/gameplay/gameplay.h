@@ -13,6 +13,7 @@
 #include "game/gameplay/gameplay_host.h"
 #include "game/gameplay/multiplier.h"
 #include "game/gameplay/scoring.h"
+#include "game/gameplay/stockpile.h"
 #include "game/gameplay/tutorial.h"
 
 #include <pugixml.hpp>
@@ -115,6 +116,10 @@ private:
     // Whether input reaches the level at all: not while paused or while cards deal in,
     // clear away or return to the stockpile.
     bool takesInput() const;
+    // What a click on the empty deck does now, for the deck's words and its question.
+    sgStockpile::EmptyClick emptyDeckClick() const;
+    // A pair among the face-up cards and the slots' top cards, a joker or a reshuffle in hand.
+    bool movePossible() const;
     void nextTry();
     void endOfFrame();
     void saveResult(int32_t result);

@@ -6,7 +6,10 @@
 #include "engine/graphics/particles.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/boosters.h"
+#include "game/gameplay/card_sheet.h"
 #include "game/gameplay/clock.h"
+
+#include <cstdlib>
 
 namespace game {
 
@@ -37,6 +40,56 @@ void sgGameplay::nextTry() {
     stockpile.tryNumber -= 1;
     stockpile.setTriesLabel(stockpile.maxTryCount - stockpile.tryNumber);
     endOfFrame();
+}
+
+sgStockpile::EmptyClick sgGameplay::emptyDeckClick() const {
+    const sgStockpile& stockpile = board_->stockpile();
+    bool ends = false;
+    if (frameEnded_) {
+        return sgStockpile::EmptyClick::EndsFrame;
+    }
+    if (host_.bowlingEdition()) {
+        // The click records this try's roll first: the frame ends once its balls are bowled.
+        std::vector<int32_t> rolls = board_->rolls;
+        rolls.push_back(board_->specialsCollected() - board_->baseline);
+        ends = frameOver(rolls, host_.currentLevelIndex());
+    } else {
+        ends = stockpile.tryNumber >= stockpile.maxTryCount;
+    }
+    if (!ends) {
+        return sgStockpile::EmptyClick::NextRoll;
+    }
+    return movePossible() ? sgStockpile::EmptyClick::EndsFrameWithMoves
+                          : sgStockpile::EmptyClick::EndsFrame;
+}
+
+bool sgGameplay::movePossible() const {
+    if (sgCounterStore* counters = host_.counters()) {
+        if (hasJoker(*counters) || counters->counter("player_shuffle_amount") > 0) {
+            return true;
+        }
+    }
+    std::vector<const sgCard*> free;
+    for (const sgCard* card : board_->cards()) {
+        if (!card->live.removed && !card->live.flying && card->showsFace()) {
+            free.push_back(card);
+        }
+    }
+    for (const sgSlot& slot : board_->stockpile().slots) {
+        if (!slot.cards.empty()) {
+            free.push_back(slot.cards.back());
+        }
+    }
+    for (size_t i = 0; i < free.size(); ++i) {
+        for (size_t j = i + 1; j < free.size(); ++j) {
+            int32_t difference = std::abs(free[i]->live.value - free[j]->live.value);
+            if (free[i]->isJoker() || free[j]->isJoker() ||
+                difference % sgCardSheet::kColumns == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 int32_t sgGameplay::frameResultNow() const {

@@ -65,6 +65,10 @@ protected:
             run({"deck", "wait"});
         }
         std::string click = driver.command("deck");
+        if (driver.gameplay().board().stockpile().askingToEnd()) {
+            // The frame's last try asks before it ends while a move is left: confirm.
+            click += driver.command("deck");
+        }
         return click + driver.command("wait");
     }
     game::sgGameplay& scene() { return driver.gameplay(); }
@@ -186,6 +190,46 @@ TEST_F(GameplayScript, UsedUpTriesEndTheFrame) {
         << end;
 }
 
+// The empty deck on the last try: while a move is left (a free pair, a joker in hand) the first
+// click only asks, and a move in between takes the question back; with no move left one click
+// ends the frame, and an earlier try is never asked about.
+TEST_F(GameplayScript, TheLastTrysEmptyDeckAsksBeforeEndingTheFrame) {
+    auto asking = [this] { return scene().board().stockpile().askingToEnd(); };
+    start("pins.xml");
+    run({"wait"});
+    endTry();
+    while (!driver.gameplay().board().stockpile().stockpile.empty()) {
+        run({"deck", "wait"});
+    }
+    std::string asked = run({"deck"});
+    EXPECT_TRUE(asking());
+    EXPECT_FALSE(has(asked, "\"ended\": true")) << asked;
+    EXPECT_TRUE(has(asked, "\"rolls\": [0]")) << asked;
+    // A match instead of the second click: the next click asks again, the one after ends.
+    run({"press 12", "press 13", "wait"});
+    EXPECT_FALSE(asking());
+    run({"deck"});
+    EXPECT_TRUE(asking());
+    std::string ended = run({"deck", "wait"});
+    EXPECT_FALSE(asking());
+    EXPECT_TRUE(has(ended, "\"ended\": true")) << ended;
+
+    // Two covered pins and nothing to match: the first try ends and then the frame, one click
+    // each.
+    start("stuck.xml");
+    run({"wait"});
+    run({"deck", "wait"});
+    EXPECT_FALSE(asking());
+    EXPECT_TRUE(has(run({"deck", "wait"}), "\"ended\": true"));
+
+    // The same board with a joker in hand asks.
+    start("stuck.xml");
+    driver.host().counters()->addCounter("player_joker_amount", 1);
+    run({"wait", "deck", "wait", "deck"});
+    EXPECT_TRUE(asking());
+    EXPECT_TRUE(has(run({"deck", "wait"}), "\"ended\": true"));
+}
+
 TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
     start("pins.xml");
     run({"wait"});
@@ -194,10 +238,10 @@ TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
     while (!driver.gameplay().board().stockpile().stockpile.empty()) {
         run({"deck", "wait"});
     }
-    // The last pair flies while the empty deck is clicked on the last try: the click ends
-    // the frame with both pins counted.
+    // The last pair flies while the empty deck is clicked on the last try (twice: the plain
+    // pair 12-13 is still there to take): the click ends the frame with both pins counted.
     takePairs(4, 1);
-    std::string ended = run({"deck"});
+    std::string ended = run({"deck", "deck"});
     EXPECT_TRUE(has(ended, "\"ended\": true, \"result\": 1, \"roll_text\": \"8 /\"")) << ended;
     int32_t saves = driver.host().saves;
     int32_t levels = static_cast<int32_t>(
