@@ -55,7 +55,9 @@ class Level(base.Level):
 
     def settle(self):
         """Links the cards; a tilted card that ends up free is straightened (a face-up card
-        must not be tilted, see validate), and the cards are linked again until none is."""
+        must not be tilted, see validate), and the cards are linked again until none is. The
+        layout is moved clear of the HUD first, so the layers follow where the cards lie."""
+        self.clear_of_hud()
         for _ in range(8):
             self.relayer()
             self.link()
