@@ -293,6 +293,7 @@ public:
     int32_t currentPackLevelCount() const override;
     std::u16string currentPackName() const override;
     std::vector<int32_t>* currentLevelRecord() override;
+    std::vector<std::vector<int32_t>> currentPackSheet() override;
     bool bowlingEdition() const override;
     void levelWon() override;
     int32_t perfectPacks(int32_t minimum, int32_t difficulty) const override;

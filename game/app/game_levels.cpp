@@ -153,6 +153,10 @@ std::vector<int32_t>* gGame::currentLevelRecord() {
     return record ? &record->progress : nullptr;
 }
 
+std::vector<std::vector<int32_t>> gGame::currentPackSheet() {
+    return packSheet(catalogue().currentPackRecord(g_currentPlayer), currentPackLevelCount());
+}
+
 bool gGame::bowlingEdition() const {
     return boolOf(edition_, "bowling");
 }

@@ -101,6 +101,26 @@ void updateStrikeCounters(sgCounterStore& counters, int32_t result) {
     }
 }
 
+void updateStrikeStreak(sgCounterStore& counters, const std::vector<std::vector<int32_t>>& sheet,
+                        int32_t index, int32_t pins) {
+    auto strike = [&](int32_t i) {
+        return i >= 0 && i < static_cast<int32_t>(sheet.size()) &&
+               !sheet[static_cast<size_t>(i)].empty() && sheet[static_cast<size_t>(i)][0] >= pins;
+    };
+    int32_t before = 0;
+    while (strike(index - before)) {
+        ++before;
+    }
+    int32_t after = 0;
+    while (before > 0 && strike(index + 1 + after)) {
+        ++after;
+    }
+    counters.setCounter("player_strike_counter", before);
+    if (before + after > counters.counter("player_strike_counter_max")) {
+        counters.setCounter("player_strike_counter_max", before + after);
+    }
+}
+
 bool betterRolls(const std::vector<int32_t>& attempt, const std::vector<int32_t>& record) {
     // No stored rolls is no record: a played frame, even one without a pin, is the first.
     if (record.empty()) {

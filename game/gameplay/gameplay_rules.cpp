@@ -111,7 +111,17 @@ void sgGameplay::endOfFrame() {
     }
     int32_t result = frameResultNow();
     if (sgCounterStore* counters = host_.counters()) {
-        updateStrikeCounters(*counters, result);
+        std::vector<std::vector<int32_t>> sheet = host_.currentPackSheet();
+        auto index = static_cast<size_t>(host_.currentLevelIndex());
+        if (index < sheet.size()) {
+            // The sheet as it stands once this frame's result is saved.
+            if (betterRolls(board_->rolls, sheet[index])) {
+                sheet[index] = board_->rolls;
+            }
+            updateStrikeStreak(*counters, sheet, host_.currentLevelIndex(), board_->specialsTotal);
+        } else {
+            updateStrikeCounters(*counters, result);
+        }
     }
     frameEnded_ = true;
     lastResult_ = result;

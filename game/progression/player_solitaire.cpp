@@ -303,6 +303,19 @@ void gPlayer_Solitaire::releaseFacesImage() {
     facesImage_ = nullptr;
 }
 
+std::vector<std::vector<int32_t>> packSheet(const gPackRecord* record, int32_t frames) {
+    if (record == nullptr) {
+        return {};
+    }
+    std::vector<std::vector<int32_t>> sheet(static_cast<size_t>(std::max(frames, 0)));
+    for (size_t i = 0; i < sheet.size() && i < record->levels.size(); ++i) {
+        if (record->levels[i].isOpen) {
+            sheet[i] = record->levels[i].progress;
+        }
+    }
+    return sheet;
+}
+
 int32_t packScore(const gPackRecord& record, int32_t last) {
     const std::vector<gLevelInfo>& levels = record.levels;
     auto n = static_cast<int32_t>(levels.size());

@@ -135,6 +135,10 @@ private:
 // The bowling score of a pack record over its levels 0 ... last (-1: all levels).
 int32_t packScore(const gPackRecord& record, int32_t last = -1);
 
+// The stored rolls of each of a pack's frames, as many as it has (empty where a frame is not
+// open or has no rolls); nothing for a missing record.
+std::vector<std::vector<int32_t>> packSheet(const gPackRecord* record, int32_t frames);
+
 // Stores an attempt's rolls as the level's best frame when they knock down more pins, or the
 // same pins in fewer rolls (a strike beats a spare). True when the record changed.
 bool recordRolls(gLevelInfo& level, const std::vector<int32_t>& rolls);
