@@ -6,6 +6,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
+#include "game/progression/player_list.h"
 #include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/screen_text.h"
@@ -117,12 +118,13 @@ void SG_WINDOW_TITLE::openWithPlayer(const std::string& screen, bool hideTitle) 
     entry->setValidator(&nameIsFree, this);
     entry->setResultCallback(&nameEntered, this);
     entry->setMaxLength(kNameLength);
+    entry->setDenied(nameEntryDenied());
     windows->show(kNameEntry, false);
 }
 
 bool SG_WINDOW_TITLE::nameIsFree(void*, const std::u16string& name) {
     gScreenHost* host = screenHost();
-    return host != nullptr && !name.empty() && !host->playerExists(name);
+    return host != nullptr && !tidyName(name).empty() && !host->playerExists(name);
 }
 
 void SG_WINDOW_TITLE::nameEntered(void* context, bool ok, const std::u16string& name) {
