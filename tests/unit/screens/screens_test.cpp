@@ -321,7 +321,7 @@ TEST_F(ScreensTest, PackTilesShowTotalsAndOnlyOpenPacksLeadOn) {
     EXPECT_FALSE(manager->isShown("window_black_screen"));
 }
 
-TEST_F(ScreensTest, PackPagesTurnByTheArrowsAndBackLeadsToTheTitle) {
+TEST_F(ScreensTest, PackPagesTurnByTheArrowsAndBackLeadsToTheModeChoice) {
     for (int i = 1; i <= 7; ++i) {
         addPack("Pack0" + std::to_string(i), 1);
     }
@@ -352,7 +352,18 @@ TEST_F(ScreensTest, PackPagesTurnByTheArrowsAndBackLeadsToTheTitle) {
     packs->onCommand(SG_WINDOW_PACK::BACK);
     settle();
     EXPECT_FALSE(packs->isShown());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"tutorial stop", "title"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"tutorial stop", "title"}))
+        << "without a mode screen, the title";
+
+    // With the mode screen there, Back climbs one screen to it.
+    plain("mode_select");
+    manager->show("packs", true);
+    settle();
+    host.calls.clear();
+    packs->onCommand(SG_WINDOW_PACK::BACK);
+    settle();
+    EXPECT_TRUE(manager->isShown("mode_select"));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"tutorial stop"});
 }
 
 const char* const kNotice = R"(<w _name="gameplay_score" _typeOpen="SH_NONE" _typeClose="SH_NONE">
