@@ -46,8 +46,6 @@ bool frameOver(const std::vector<int32_t>& rolls, int32_t levelIndex) {
     return size >= 2 || sum >= 10;
 }
 
-namespace {
-// One mark per roll: "X", "/" or the pins of the frame so far.
 std::vector<std::string> rollMarks(const std::vector<int32_t>& rolls) {
     std::vector<std::string> marks;
     int32_t frame = 0;
@@ -66,7 +64,6 @@ std::vector<std::string> rollMarks(const std::vector<int32_t>& rolls) {
     }
     return marks;
 }
-} // namespace
 
 std::string rollText(const std::vector<int32_t>& rolls, const std::string& separator) {
     std::string text;

@@ -28,6 +28,8 @@ int32_t frameResult(const std::vector<int32_t>& rolls, int32_t specialsTotal, in
 // Bowling edition: whether the frame of the level with this index is finished.
 bool frameOver(const std::vector<int32_t>& rolls, int32_t levelIndex);
 
+// One mark per roll: "X" for a strike, "/" for a spare, else the roll's pins.
+std::vector<std::string> rollMarks(const std::vector<int32_t>& rolls);
 // "X" for a strike, "/" for a spare, else the pins, separated by separator.
 std::string rollText(const std::vector<int32_t>& rolls, const std::string& separator);
 std::u16string rollTextWide(const std::vector<int32_t>& rolls, const std::u16string& separator);

@@ -98,6 +98,9 @@ void sgGameplay::fillShownValues() {
     setValue("name_pack", TAM::utf16ToUtf8(host_.currentPackName()));
     sgCounterStore* counters = host_.counters();
     setValue("score_start", counters ? counters->counter("player_money") : 0);
+    // The tenth frame of the bowling rules can have three balls.
+    bool tenth = host_.bowlingEdition() && host_.currentLevelIndex() == 9;
+    setValue("roll_boxes", tenth ? 3 : 2);
     setValue("score_earned", 0);
     setValue("multipler_percent", multiplier_.percent);
     setValue("multipler_value", multiplier_.value);
@@ -152,6 +155,7 @@ void sgGameplay::update() {
         return;
     }
     board_->update();
+    refreshRollValues();
     hud_->update();
     if (multiplier_.update(TAM::g_frameDelta)) {
         refreshMultiplierValues();
@@ -160,6 +164,26 @@ void sgGameplay::update() {
         if (effect != nullptr) {
             effect->update();
         }
+    }
+}
+
+void sgGameplay::refreshRollValues() {
+    // The frame's rolls as the board keeps them, and the try in progress while the frame
+    // goes on; the HUD's roll boxes show them as bowling marks.
+    std::vector<int32_t> rolls = board_->rolls;
+    if (!frameEnded_ && !board_->allSpecials) {
+        rolls.push_back(board_->specialsCollected() - board_->baseline);
+    }
+    std::string text;
+    for (int32_t roll : rolls) {
+        text += (text.empty() ? "" : " ") + std::to_string(roll);
+    }
+    if (values_.getString("frame_rolls") != text) {
+        setValue("frame_rolls", text);
+    }
+    int32_t rack = board_->specialsCollected();
+    if (values_.getInt("rack_pins").value_or(-1) != rack) {
+        setValue("rack_pins", rack);
     }
 }
 

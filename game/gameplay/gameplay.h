@@ -111,6 +111,9 @@ private:
     void resetMultiplier();
     void refreshMultiplierValues();
     void fillShownValues();
+    // The named values "frame_rolls" (the rolls so far, the try in progress last) and
+    // "rack_pins" (the pins down on the board now), set when they change.
+    void refreshRollValues();
     void setValue(const std::string& key, TAM::gAny value);
 
     // Whether input reaches the level at all: not while paused or while cards deal in,

@@ -197,7 +197,7 @@ const char* const kProgress = R"(<w _type="SG_HUD_LEVEL_PROGRESS" _name="HUD_PIN
     <IMAGE ID="2" TEXTURE="box.png"><POSITION>300 40</POSITION></IMAGE>
   </GUI></w>)";
 
-TEST_F(HudTest, RollBoxesShowTheRollsAndThePinsTheirSum) {
+TEST_F(HudTest, RollBoxesShowTheRollsAsMarksAndThePinsDownOnTheRack) {
     auto* window = make<sgHUD_LevelProgress>(kProgress);
     ASSERT_NE(window, nullptr);
     hud->attach("HUD_PINS");
@@ -207,25 +207,16 @@ TEST_F(HudTest, RollBoxesShowTheRollsAndThePinsTheirSum) {
     EXPECT_EQ(window->rolls(), std::vector<int32_t>{0});
     EXPECT_EQ(window->pinsFrame(), 0);
 
-    // Three rolls: 4 pins, then 6, then none.
-    std::unique_ptr<sgCard> pin = card(true);
-    std::unique_ptr<sgCard> plain = card(false);
-    for (int i = 0; i < 2; ++i) {
-        raiseCards(hub, SIGNAL_CARDS_MATCHED, pin.get(), pin.get());
-    }
-    hub.raise(SIGNAL_STOCKPILE_EMPTY_CLICKED);
-    for (int i = 0; i < 3; ++i) {
-        raiseCards(hub, SIGNAL_CARDS_MATCHED, pin.get(), pin.get());
-    }
-    raiseCards(hub, SIGNAL_CARDS_MATCHED, plain.get(), nullptr);
-    hub.raise(SIGNAL_STOCKPILE_EMPTY_CLICKED);
-    EXPECT_EQ(window->rolls(), (std::vector<int32_t>{4, 6, 0}));
+    // The scene tells the rolls (the try in progress last) and the pins down on the rack.
+    named("frame_rolls", std::string("4 6"));
+    named("rack_pins", 10);
+    EXPECT_EQ(window->rolls(), (std::vector<int32_t>{4, 6}));
     EXPECT_EQ(window->pinsFrame(), 10);
 
     std::vector<gui_test::DrawnQuad> quads = draw([&] { hud->render(); });
     ASSERT_EQ(window->lastDrawn().size(), 2u);
     EXPECT_EQ(window->lastDrawn()[0].count, 4);
-    EXPECT_EQ(window->lastDrawn()[1].count, 6);
+    EXPECT_EQ(window->lastDrawn()[1].mark, u"/");
     EXPECT_FLOAT_EQ(window->lastDrawn()[0].x, 300.0f);
     EXPECT_FLOAT_EQ(window->lastDrawn()[1].x, 352.0f);
     EXPECT_FLOAT_EQ(window->lastDrawn()[1].y, 40.0f);
@@ -250,6 +241,19 @@ TEST_F(HudTest, RollBoxesShowTheRollsAndThePinsTheirSum) {
         }
     }
     EXPECT_TRUE(pinsDrawn);
+
+    // A tenth frame: three boxes in the width of two, a strike's X, the third ball in progress.
+    named("roll_boxes", 3);
+    named("frame_rolls", std::string("10 10 1"));
+    draw([&] { hud->render(); });
+    ASSERT_EQ(window->lastDrawn().size(), 3u);
+    std::vector<std::u16string> marks;
+    for (const auto& drawn : window->lastDrawn()) {
+        marks.push_back(drawn.mark);
+    }
+    EXPECT_EQ(marks, (std::vector<std::u16string>{u"X", u"X", u"1"}));
+    EXPECT_FLOAT_EQ(window->lastDrawn()[0].x, 300.0f - 13.0f);
+    EXPECT_FLOAT_EQ(window->lastDrawn()[2].x, 352.0f + 13.0f);
 
     // A new level starts with one empty roll.
     hub.raise(SIGNAL_LEVEL_STARTED);
