@@ -202,8 +202,9 @@ TEST_F(ScreensTest, ScoreSheetRowsCarryMarksAndRunningTotals) {
     struct Row {
         std::u16string number, marks, total;
     };
+    // The unplayed frame is blank, as on an alley's sheet.
     const Row rows[] = {
-        {u"1", u"X", u"20"}, {u"2", u"6 /", u"33"}, {u"3", u"3", u"36"}, {u"4", u"", u"0"}};
+        {u"1", u"X", u"20"}, {u"2", u"6 /", u"33"}, {u"3", u"3", u"36"}, {u"4", u"", u""}};
     for (size_t i = 0; i < 4; ++i) {
         auto* row = static_cast<gLevel_Score_Item*>(sheet->item(i));
         EXPECT_EQ(row->label(1), rows[i].number) << i;
