@@ -156,7 +156,10 @@ void sgGameplay::goToMainMenu() {
 
 void sgGameplay::nextLevel() {
     if (host_.currentLevelIndex() == host_.currentPackLevelCount() - 1) {
-        board_->clearAwayWithCallback([this] { goToLevels(); });
+        board_->clearAwayWithCallback([this] {
+            goToLevels();
+            host_.showPackComplete();
+        });
         hideHud();
         return;
     }

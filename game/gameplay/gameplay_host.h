@@ -103,6 +103,9 @@ public:
     virtual void goToMainMenu() = 0;
     // Starts the level with this index of the current pack.
     virtual void startLevel(int32_t index) = 0;
+    // Once the pack's last frame is left for the level list: a word on the pack's score and
+    // what it opened.
+    virtual void showPackComplete() {}
 
     virtual void playSound(const std::string& name) = 0;
     // The localized text of a key.

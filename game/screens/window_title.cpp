@@ -70,6 +70,11 @@ void SG_WINDOW_TITLE::onShown() {
     if (window == nullptr) {
         return;
     }
+    // The same window tells a finished pack with a heading of its own.
+    if (TAM::TC_GUI_OBJECT* title = window->gui().find(21);
+        title != nullptr && title->type == TAM::GUI_TYPE_WLABEL) {
+        static_cast<TAM::TC_GUI_WLABEL*>(title)->setText(localized("notice_title"));
+    }
     TAM::TC_GUI_OBJECT* label = window->gui().find(2);
     if (label != nullptr && label->type == TAM::GUI_TYPE_WLABEL) {
         // The notice names a file: long enough to need lines of its own, as wide as the panel
