@@ -32,6 +32,9 @@ sgGameplay::sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardShe
     for (const sgBonusSetting& bonus : settings.bonuses) {
         bonuses.push_back({bonus.type, bonus.value, bonus.text, bonus.probability});
         bonusValues_[bonus.type] = bonus.value;
+        if (bonus.most > 0) {
+            bonusLimits_[bonus.type] = bonus.most;
+        }
         bonusTexts_[bonus.type] = host_.text(bonus.text);
     }
     chooser_.setTypes(std::move(bonuses));

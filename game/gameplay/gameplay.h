@@ -167,6 +167,7 @@ private:
     sgScoreTable scores_;
     sgMultiplier multiplier_;
     sgBonusChooser chooser_;
+    std::map<std::string, int32_t> bonusLimits_;
     std::map<std::string, int32_t> bonusValues_;
     std::map<std::string, std::u16string> bonusTexts_;
     std::unique_ptr<TAM::G_SPRITE> background_;

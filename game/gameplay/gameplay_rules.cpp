@@ -222,7 +222,20 @@ void sgGameplay::awardBonus() {
 }
 
 void sgGameplay::giveBonus(const sgBonusType& type) {
-    if (sgCounterStore* counters = host_.counters()) {
+    sgCounterStore* counters = host_.counters();
+    auto limit = bonusLimits_.find(type.type);
+    if (counters != nullptr && limit != bonusLimits_.end() &&
+        counters->counter(type.type) + type.value > limit->second) {
+        // A bonus past its limit (the slots past the shop's last) gives the coins instead.
+        for (const sgBonusType& other : chooser_.types()) {
+            if (other.type == "player_money") {
+                giveBonus(other);
+                return;
+            }
+        }
+        return;
+    }
+    if (counters != nullptr) {
         counters->addCounter(type.type, type.value);
     }
     auto text = bonusTexts_.find(type.type);

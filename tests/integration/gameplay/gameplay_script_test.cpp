@@ -400,6 +400,20 @@ TEST_F(GameplayScript, ASlotBonusAddsASlotAtOnce) {
     EXPECT_TRUE(has(three, "\"player_slots_amount\": 3"));
 }
 
+// A slot bonus past the settings' limit (the shop's last slot in the game) pays the coins
+// bonus instead of a slot the shop and its trophy do not know.
+TEST_F(GameplayScript, ASlotBonusPastItsLimitPaysCoins) {
+    start("bonus.xml");
+    driver.host().counters()->setCounter("player_slots_amount", 3);
+    scene().bonusChooser().setTypes({{"player_slots_amount", 1, "bonus_slot", 1.0f},
+                                     {"player_money", 100, "bonus_money %i", 0.0f}});
+    run({"wait"});
+    std::string paid = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(paid, "\"player_slots_amount\": 3")) << paid;
+    EXPECT_TRUE(has(paid, "\"player_money\": 110")) << paid;
+    EXPECT_TRUE(has(paid, "{\"bonus\": \"bonus_money 100\"}")) << paid;
+}
+
 TEST_F(GameplayScript, TheSpecialsBonusKnocksDownEveryPin) {
     start("bonus.xml");
     scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
