@@ -31,12 +31,13 @@ public:
     void setNormalState() { setState(NORMAL); }
 
     int32_t state() const { return state_; }
+    // Whether the pointer is over the button's picture (greyed out or not).
+    bool cursorInside() const;
     const TC_QUAD* sprite() const { return sprite_.get(); }
     const std::string& textureName() const { return texture_.name(); }
 
 private:
     void setState(int32_t state);
-    bool cursorInside() const;
 
     int32_t state_ = NORMAL;
     std::unique_ptr<TC_QUAD> sprite_;

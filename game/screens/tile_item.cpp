@@ -88,7 +88,7 @@ int32_t sgTileItem::keyDown(int32_t key) {
     if (gui) {
         gui->keyDown();
     }
-    if (key != TAM::VK_LBUTTON || !enabled_) {
+    if (key != TAM::VK_LBUTTON || !enabled_ || !clickable_) {
         return 0;
     }
     TAM::TS_VECTOR2 c = TAM::gui_input::cursor();
@@ -115,7 +115,7 @@ int32_t sgTileItem::mouseMove() {
     }
     // An open tile under the pointer stands out a little, as a button lights up.
     TAM::TS_VECTOR2 c = TAM::gui_input::cursor();
-    bool hovered = enabled_ && attached_ && contains(c.x, c.y);
+    bool hovered = enabled_ && clickable_ && attached_ && contains(c.x, c.y);
     float scale = hovered ? kHoverScale : 1.0f;
     transform.scale = {scale, scale, 1.0f};
     return 0;

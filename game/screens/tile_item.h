@@ -39,7 +39,10 @@ public:
         height_ = h;
     }
     void setItemEnabled(bool value);
+    // An enabled tile that takes no click (a hard frame already bowled shows its marks).
+    void setClickable(bool value) { clickable_ = value; }
     bool itemEnabled() const { return enabled_; }
+    bool itemClickable() const { return enabled_ && clickable_; }
     bool attached() const { return attached_; }
     // Whether a screen point lies inside the tile.
     bool contains(float x, float y) const;
@@ -56,6 +59,7 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     bool enabled_ = true;
+    bool clickable_ = true;
     bool attached_ = false;
     bool pressed_ = false;
 };

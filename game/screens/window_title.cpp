@@ -229,7 +229,47 @@ void SG_WINDOW_GAME_MODE::onShowBegin() {
     }
     fillCounter(EASY_COUNTER, easyFormat_, easyCaptured_, player->packScoreSum(kEasy));
     fillCounter(HARD_COUNTER, hardFormat_, hardCaptured_, player->packScoreSum(kHard));
+    refreshHard();
     host->tutorialScreenReady(name(), 0);
+}
+
+void SG_WINDOW_GAME_MODE::refreshHard() {
+    gScreenHost* host = screenHost();
+    gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+    // A player who has bowled hard frames keeps hard mode open.
+    hardLocked_ =
+        player == nullptr || !(player->hardModeUnlocked() || !player->hardPacks().empty());
+    if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
+        if (hardLocked_) {
+            hard->setDisabledState();
+        } else {
+            hard->setNormalState();
+        }
+    }
+    if (auto* line = dynamic_cast<TAM::TC_GUI_WLABEL*>(gui().find(HARD_TEXT))) {
+        if (hardText_.empty()) {
+            hardText_ = line->text();
+        }
+        line->setText(hardLocked_ ? localized("mode_hard_locked_text") : hardText_);
+    }
+}
+
+int32_t SG_WINDOW_GAME_MODE::keyUp(int32_t key) {
+    int32_t result = G_WINDOW::keyUp(key);
+    auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD));
+    if (key == TAM::VK_LBUTTON && hardLocked_ && isShown() && !inputLocked() && hard != nullptr &&
+        hard->visible && hard->cursorInside()) {
+        showLock();
+    }
+    return result;
+}
+
+void SG_WINDOW_GAME_MODE::showLock() {
+    if (owner() != nullptr && !owner()->isShown(kLockWindow)) {
+        if (TAM::G_WINDOW* lock = owner()->show(kLockWindow, false)) {
+            lock->setClickCallback(TAM::GUI_EVENT_UP, this, &lockClicked);
+        }
+    }
 }
 
 void SG_WINDOW_GAME_MODE::fillCounter(int32_t id, std::u16string& format, bool& captured,
@@ -277,14 +317,12 @@ void SG_WINDOW_GAME_MODE::onCommand(int32_t id) {
         hide(false);
         break;
     case HARD:
-        if (player != nullptr && player->hardModeUnlocked()) {
+        if (player != nullptr && !hardLocked_) {
             player->setDifficulty(kHard);
             goBack_ = false;
             hide(false);
-        } else if (owner() != nullptr) {
-            if (TAM::G_WINDOW* lock = owner()->show(kLockWindow, false)) {
-                lock->setClickCallback(TAM::GUI_EVENT_UP, this, &lockClicked);
-            }
+        } else {
+            showLock();
         }
         break;
     default:
@@ -314,9 +352,7 @@ void SG_WINDOW_GAME_MODE::stepStarted(TC_TUTORIAL_STEP* step) {
 }
 
 void SG_WINDOW_GAME_MODE::tutorialFinished() {
-    if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
-        hard->setNormalState();
-    }
+    refreshHard();
 }
 
 } // namespace game

@@ -156,13 +156,15 @@ TEST_F(ScreensTest, LevelTilesShowMarksAndFollowTheModesRules) {
     struct Case {
         int32_t mode;
         int32_t last;
-        std::vector<bool> enabled;
+        std::vector<bool> shown; // open, or bowled with its marks
+        std::vector<bool> clickable;
     };
-    // Three frames reached; in hard mode only the first and the one after the last played.
+    // Three frames reached; in hard mode only the first and the one after the last played take
+    // a click, and a frame bowled shows its marks all the same.
     const Case cases[] = {
-        {kEasy, 2, {true, true, true, false, false}},
-        {kHard, 1, {true, false, true, false, false}},
-        {kHard, -1, {true, false, false, false, false}},
+        {kEasy, 2, {true, true, true, false, false}, {true, true, true, false, false}},
+        {kHard, 1, {true, true, true, false, false}, {true, false, true, false, false}},
+        {kHard, -1, {true, true, true, false, false}, {true, false, false, false, false}},
     };
     for (const Case& c : cases) {
         player.easyPacks().clear();
@@ -173,9 +175,10 @@ TEST_F(ScreensTest, LevelTilesShowMarksAndFollowTheModesRules) {
         settle();
         gPages_Level* pages = levels->currentPages();
         ASSERT_NE(pages, nullptr);
-        for (size_t i = 0; i < c.enabled.size(); ++i) {
+        for (size_t i = 0; i < c.shown.size(); ++i) {
             auto* tile = static_cast<gLevel_Item*>(pages->item(i));
-            EXPECT_EQ(tile->itemEnabled(), c.enabled[i]) << "mode " << c.mode << " level " << i;
+            EXPECT_EQ(tile->itemEnabled(), c.shown[i]) << "mode " << c.mode << " level " << i;
+            EXPECT_EQ(tile->itemClickable(), c.clickable[i]) << "mode " << c.mode << " level " << i;
             EXPECT_EQ(tile->label(2), std::u16string(1, static_cast<char16_t>(u'1' + i)));
         }
         EXPECT_EQ(static_cast<gLevel_Item*>(pages->item(0))->label(3), u"X");
