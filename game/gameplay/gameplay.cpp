@@ -188,6 +188,11 @@ void sgGameplay::refreshRollValues() {
     if (values_.getInt("rack_pins").value_or(-1) != rack) {
         setValue("rack_pins", rack);
     }
+    // An armed joker says so beside its button until a card takes it.
+    std::string ready = jokerArmed_ ? TAM::utf16ToUtf8(host_.text("level_joker_ready")) : "";
+    if (values_.getString("joker_ready") != ready) {
+        setValue("joker_ready", ready);
+    }
 }
 
 void sgGameplay::setBackground(const std::string& file) {

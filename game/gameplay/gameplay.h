@@ -111,8 +111,9 @@ private:
     void resetMultiplier();
     void refreshMultiplierValues();
     void fillShownValues();
-    // The named values "frame_rolls" (the rolls so far, the try in progress last) and
-    // "rack_pins" (the pins down on the board now), set when they change.
+    // The named values "frame_rolls" (the rolls so far, the try in progress last), "rack_pins"
+    // (the pins down on the board now) and "joker_ready" (the armed joker's words, empty when
+    // none is armed), set when they change.
     void refreshRollValues();
     void setValue(const std::string& key, TAM::gAny value);
 

@@ -312,9 +312,14 @@ TEST_F(GameplayScript, JokerMatchesAnyCardAndIsUsedOnce) {
     run({"wait"});
     std::string armed = run({"joker"});
     EXPECT_TRUE(has(armed, "\"joker_armed\": true"));
+    // The HUD is told in words while the joker is armed.
+    run({"wait 0.05"});
+    EXPECT_EQ(scene().values().getString("joker_ready"), "level_joker_ready");
     std::string joker = run({"press 1"});
     EXPECT_TRUE(has(joker, "\"value\": 70")) << joker;
     EXPECT_TRUE(has(joker, "\"joker_armed\": false"));
+    run({"wait 0.05"});
+    EXPECT_EQ(scene().values().getString("joker_ready"), "");
     EXPECT_TRUE(has(joker, "\"player_joker_amount\": 0"));
     EXPECT_TRUE(has(joker, "\"player_joker_counter\": 1"));
     // Any rank matches it.
