@@ -215,6 +215,10 @@ void SG_WINDOW_PLAYERS::onCommand(int32_t id) {
         updateButtons();
         break;
     }
+    case BACK:
+        // Back to the title; the player who was current stays so.
+        hide(false);
+        break;
     default:
         break;
     }
