@@ -236,9 +236,17 @@ void SG_WINDOW_GAME_MODE::onShowBegin() {
 void SG_WINDOW_GAME_MODE::refreshHard() {
     gScreenHost* host = screenHost();
     gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
-    // A player who has bowled hard frames keeps hard mode open.
-    hardLocked_ =
-        player == nullptr || !(player->hardModeUnlocked() || !player->hardPacks().empty());
+    // A player who has bowled hard frames keeps hard mode open (every player starts with the
+    // first hard pack's first frame open, unplayed).
+    bool bowledHard = false;
+    if (player != nullptr) {
+        for (const gPackRecord& pack : player->hardPacks()) {
+            for (const gLevelInfo& level : pack.levels) {
+                bowledHard = bowledHard || !level.progress.empty();
+            }
+        }
+    }
+    hardLocked_ = player == nullptr || !(player->hardModeUnlocked() || bowledHard);
     if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
         if (hardLocked_) {
             hard->setDisabledState();

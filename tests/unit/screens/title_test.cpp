@@ -217,7 +217,10 @@ TEST_F(TitleTest, HardStaysLockedUntilTheSecondEasyPackIsOpenAndTheLockClosesOnA
         windows->show("mode_select", false);
         settle();
     };
-    ann->hardPacks().push_back({"Pack01", 0, {game::gLevelInfo(true, {})}});
+    ann->hardPacks().push_back({"Pack01", -1, {game::gLevelInfo(true, {})}});
+    showAgain();
+    EXPECT_EQ(hardState(), TAM::TC_GUI_BUTTON5::DISABLED) << "an open frame not yet bowled";
+    ann->hardPacks().back().levels.front().progress = {8, 0};
     showAgain();
     EXPECT_EQ(hardState(), TAM::TC_GUI_BUTTON5::NORMAL);
     ann->hardPacks().clear();
