@@ -2,6 +2,7 @@
 // and the pins picture of the frame, and the multiplier meter's frames.
 #include "engine/core/events.h"
 #include "engine/graphics/font.h"
+#include "engine/gui/button.h"
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
 #include "game/gameplay/card.h"
@@ -184,6 +185,26 @@ TEST_F(HudTest, ActionsSendTheirEventNames) {
     window->setInputLocked(true);
     clickAt(100, 100);
     EXPECT_EQ(commands.size(), 1u);
+}
+
+// An armed joker lights its button until a card takes it; the pointer does not put it out.
+TEST_F(HudTest, TheArmedJokerLightsItsButton) {
+    auto* window = make<sgHUD_ButtonWithLabel>(R"(<w _type="SG_HUD_BUTTON_LABEL" _name="HUD_JOKER"
+        _typeOpen="SH_NONE" _typeClose="SH_NONE" _typePos="POS_IN_PIX" _position="0 0">
+      <GUI><BUTTON5 ID="1" TEXTURE="btn.png"><POSITION>100 100</POSITION></BUTTON5></GUI></w>)");
+    ASSERT_NE(window, nullptr);
+    hud->show("HUD_JOKER", true);
+    frame();
+    auto* button = static_cast<TAM::TC_GUI_BUTTON5*>(window->gui().find(1));
+    named("joker_ready", std::string("Joker ready"));
+    EXPECT_EQ(button->state(), TAM::TC_GUI_BUTTON5::CHECKED);
+    moveTo(100, 100);
+    frame();
+    moveTo(600, 600);
+    frame();
+    EXPECT_EQ(button->state(), TAM::TC_GUI_BUTTON5::CHECKED);
+    named("joker_ready", std::string());
+    EXPECT_EQ(button->state(), TAM::TC_GUI_BUTTON5::NORMAL);
 }
 
 const char* const kProgress = R"(<w _type="SG_HUD_LEVEL_PROGRESS" _name="HUD_PINS"
