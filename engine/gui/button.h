@@ -10,7 +10,7 @@ namespace TAM {
 
 class TC_GUI_BUTTON5 : public TC_GUI_OBJECT {
 public:
-    enum : int32_t { NORMAL = 0, HOVER = 1, PRESSED = 2, DISABLED = 4 };
+    enum : int32_t { NORMAL = 0, HOVER = 1, PRESSED = 2, CHECKED = 3, DISABLED = 4 };
 
     TC_GUI_BUTTON5(int32_t id, const std::string& texture);
 
@@ -29,14 +29,18 @@ public:
     // enabled.
     void setDisabledState() { setState(DISABLED); }
     void setNormalState() { setState(NORMAL); }
+    // Lit, as a switch that is on; the pointer neither lights nor presses it until it is set
+    // back to normal.
+    void setCheckedState() { setState(CHECKED); }
 
     int32_t state() const { return state_; }
+    // Whether the pointer is over the button's picture (greyed out or not).
+    bool cursorInside() const;
     const TC_QUAD* sprite() const { return sprite_.get(); }
     const std::string& textureName() const { return texture_.name(); }
 
 private:
     void setState(int32_t state);
-    bool cursorInside() const;
 
     int32_t state_ = NORMAL;
     std::unique_ptr<TC_QUAD> sprite_;

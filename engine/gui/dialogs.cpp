@@ -85,6 +85,11 @@ int32_t G_WINDOW_EDITBOX::keyUp(int32_t key) {
     if (textBox_ == nullptr) {
         return result;
     }
+    // The dialog's one text box keeps the keyboard: a click on the refused OK button or
+    // beside the box must not leave the typing going nowhere.
+    if (!textBox_->focused && isShown()) {
+        textBox_->setFocus(true);
+    }
     const std::u16string& current = textBox_->text();
     if (current.empty()) {
         setValid(false);
@@ -108,6 +113,12 @@ void G_WINDOW_EDITBOX::onCommand(int32_t id) {
         resultCallback_(resultContext_, id == OK, text());
     }
     hide(false);
+}
+
+void G_WINDOW_EDITBOX::setDenied(const std::u16string& characters) {
+    if (textBox_ != nullptr) {
+        textBox_->setDenied(characters);
+    }
 }
 
 void G_WINDOW_EDITBOX::setMaxLength(int32_t characters) {

@@ -59,6 +59,8 @@ public:
         resultCallback_ = callback;
         resultContext_ = context;
     }
+    // The characters the text box refuses (kDenied unless set).
+    void setDenied(const std::u16string& characters);
     void setValidator(Validator validator, void* context) {
         validator_ = validator;
         validatorContext_ = context;

@@ -9,6 +9,11 @@
 
 namespace TAM {
 
+namespace {
+// How far the rows and the highlight keep inside the panel's edges, where its rim is drawn.
+constexpr int32_t kRowInset = 6;
+} // namespace
+
 TC_GUI_LISTBOX::TC_GUI_LISTBOX(int32_t id, const std::string& listTexture,
                                const std::string& panelTexture, const std::string& sliderTexture,
                                const std::string& font, const std::string& fontTexture)
@@ -96,7 +101,8 @@ void TC_GUI_LISTBOX::setSize(int32_t w, int32_t h) {
         TS_HIT_AREA::rectangle(&panel_->transform, static_cast<float>(w), static_cast<float>(h));
     rowHeight_ = drawnRows_ > 0 ? h / static_cast<int32_t>(drawnRows_) : 0;
     panel_->setSize(w, h);
-    sizeRows(static_cast<float>(w));
+    // The rows and the highlight lie inside the panel's rim, not over it.
+    sizeRows(static_cast<float>(std::max(w - 2 * kRowInset, 0)));
 }
 
 size_t TC_GUI_LISTBOX::shownRows() const {

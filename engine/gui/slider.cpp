@@ -37,6 +37,9 @@ void TC_GUI_SIMPLE_SLIDER::onAttach() {
     }
     travel_ = trackWidth_ - runnerWidth_;
     hitArea_ = TS_HIT_AREA::rectangle(&runner_.transform, runnerWidth_, runnerHeight_);
+    // The whole track takes a press too: it moves the runner there.
+    trackArea_ = TS_HIT_AREA::rectangle(&transform, trackWidth_,
+                                        std::max(runnerHeight_, static_cast<float>(track->height)));
     placeRunner(trackLeft() + travel_ * value_);
 }
 
@@ -70,10 +73,12 @@ void TC_GUI_SIMPLE_SLIDER::setValue(float value) {
 
 gGuiEvent* TC_GUI_SIMPLE_SLIDER::onKeyDown() {
     TS_VECTOR2 c = gui_input::cursor();
-    if (!track_ || !hitArea_.contains(c.x, c.y)) {
+    if (!track_ || !(hitArea_.contains(c.x, c.y) || trackArea_.contains(c.x, c.y))) {
         return nullptr;
     }
     grabbed_ = true;
+    // A press on the track moves the runner there at once, as a drag would.
+    placeRunner(c.x);
     return raise(GUI_EVENT_DOWN);
 }
 

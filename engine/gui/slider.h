@@ -42,6 +42,7 @@ private:
     TS_CHILD_QUAD fill_;
     TS_CHILD_QUAD runner_;
     TS_HIT_AREA hitArea_;
+    TS_HIT_AREA trackArea_;
     float trackWidth_ = 0.0f;
     float runnerWidth_ = 0.0f;
     float runnerHeight_ = 0.0f;

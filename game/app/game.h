@@ -298,6 +298,8 @@ public:
     int32_t currentPackLevelCount() const override;
     std::u16string currentPackName() const override;
     std::vector<int32_t>* currentLevelRecord() override;
+    std::vector<std::vector<int32_t>> currentPackSheet() override;
+    void showPackComplete() override;
     bool bowlingEdition() const override;
     void levelWon() override;
     int32_t perfectPacks(int32_t minimum, int32_t difficulty) const override;

@@ -3,6 +3,7 @@
 
 #include "game/app/game_internal.h"
 
+#include "engine/gui/label.h"
 #include "game/gameplay/gameplay.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/trophies.h"
@@ -173,6 +174,41 @@ std::u16string gGame::currentPackName() const {
 std::vector<int32_t>* gGame::currentLevelRecord() {
     gLevelInfo* record = catalogue().currentLevelRecord(g_currentPlayer);
     return record ? &record->progress : nullptr;
+}
+
+std::vector<std::vector<int32_t>> gGame::currentPackSheet() {
+    return packSheet(catalogue().currentPackRecord(g_currentPlayer), currentPackLevelCount());
+}
+
+void gGame::showPackComplete() {
+    const gPackDescription* pack = catalogue().currentPack();
+    const gPackRecord* record = catalogue().currentPackRecord(g_currentPlayer);
+    TAM::G_WINDOW* window =
+        pack != nullptr && record != nullptr ? windows().attach("save_notice") : nullptr;
+    if (window == nullptr) {
+        return;
+    }
+    int32_t score = packScore(*record);
+    std::u16string text = formatWithValue(localText("pack_done_score"), score);
+    const gPackDescription* next = catalogue().pack(pack->index() + 1);
+    if (next == nullptr) {
+        text += u"\n" + localText("pack_done_last");
+    } else if (g_currentPlayer->findPack(next->name()) != nullptr) {
+        text +=
+            u"\n" + formatWithText(localText("pack_done_opened"), localText(packNameKey(*next)));
+    } else {
+        text += u"\n" + formatWithText(formatWithValue(localText("pack_done_short"),
+                                                       pack->targetScore() - score),
+                                       localText(packNameKey(*next)));
+    }
+    for (auto [id, words] :
+         {std::pair<int32_t, std::u16string>{21, localText("pack_done_title")}, {2, text}}) {
+        TAM::TC_GUI_OBJECT* label = window->gui().find(id);
+        if (label != nullptr && label->type == TAM::GUI_TYPE_WLABEL) {
+            static_cast<TAM::TC_GUI_WLABEL*>(label)->setText(words);
+        }
+    }
+    windows().show("save_notice", false);
 }
 
 bool gGame::bowlingEdition() const {

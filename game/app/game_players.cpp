@@ -14,7 +14,8 @@
 namespace game {
 
 bool gGame::playerExists(const std::u16string& name) const {
-    return playerList() != nullptr && playerList()->find(name) != nullptr;
+    // A new name may not differ from one taken only in case or in spaces.
+    return playerList() != nullptr && playerList()->findSameName(tidyName(name)) != nullptr;
 }
 
 std::vector<std::u16string> gGame::playerNames() const {
@@ -71,8 +72,9 @@ std::u16string gGame::takeTitleNotice() {
 
 // ---- players --------------------------------------------------------------------------------
 
-gPlayer_Solitaire* gGame::createPlayer(const std::u16string& name) {
-    if (name.empty() || playerList()->find(name) != nullptr) {
+gPlayer_Solitaire* gGame::createPlayer(const std::u16string& typed) {
+    std::u16string name = tidyName(typed);
+    if (name.empty() || playerExists(name)) {
         return nullptr;
     }
     auto copy = std::make_unique<gPlayer_Solitaire>(*defaultPlayer_);

@@ -124,7 +124,8 @@ std::string gTrace::boardLine(const sgGameplay& gameplay, sgGameplayHost& host) 
         deck = {stockpile.deckPanel().transform->position.x,
                 stockpile.deckPanel().transform->position.y};
     }
-    out << " deck=" << std::lround(deck.x) << ',' << std::lround(deck.y) << " free=";
+    out << " deck=" << std::lround(deck.x) << ',' << std::lround(deck.y)
+        << " ask=" << (stockpile.askingToEnd() ? 1 : 0) << " free=";
     std::vector<const sgCard*> faceUp;
     for (const sgCard* card : board.cards()) {
         if (!card->live.removed && card->showsFace()) {

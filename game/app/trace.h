@@ -7,10 +7,11 @@
 //       a menu window's state changed: "shown" once its opening effect has put it in place,
 //       "hidden" once its closing effect has ended.
 //   board pack=P level=L try=T/M input=0|1 money=N score=N pins=C/T stockpile=N deck=X,Y
-//         free=ID:RANK:X,Y;...
+//         ask=0|1 free=ID:RANK:X,Y;...
 //       the level's board, printed after each change once no card flies. input is 1 when a
 //       press reaches the board (not paused, not busy, not blocked). deck is where a click
-//       deals from the stockpile (or ends the try when it is empty). free lists every card a
+//       deals from the stockpile (or ends the try when it is empty). ask is 1 while the empty
+//       deck asks for a second click before it ends the frame. free lists every card a
 //       click can take: board cards by id, the top card of slot K as sK; RANK is the value
 //       modulo 13 (* for a joker), X,Y a point that hits that card alone; "-" when none.
 //   trophy NAME earned|locked

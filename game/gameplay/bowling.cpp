@@ -46,8 +46,6 @@ bool frameOver(const std::vector<int32_t>& rolls, int32_t levelIndex) {
     return size >= 2 || sum >= 10;
 }
 
-namespace {
-// One mark per roll: "X", "/" or the pins of the frame so far.
 std::vector<std::string> rollMarks(const std::vector<int32_t>& rolls) {
     std::vector<std::string> marks;
     int32_t frame = 0;
@@ -66,7 +64,6 @@ std::vector<std::string> rollMarks(const std::vector<int32_t>& rolls) {
     }
     return marks;
 }
-} // namespace
 
 std::string rollText(const std::vector<int32_t>& rolls, const std::string& separator) {
     std::string text;
@@ -98,6 +95,26 @@ void updateStrikeCounters(sgCounterStore& counters, int32_t result) {
     int32_t run = counters.counter("player_strike_counter");
     if (run > counters.counter("player_strike_counter_max")) {
         counters.setCounter("player_strike_counter_max", run);
+    }
+}
+
+void updateStrikeStreak(sgCounterStore& counters, const std::vector<std::vector<int32_t>>& sheet,
+                        int32_t index, int32_t pins) {
+    auto strike = [&](int32_t i) {
+        return i >= 0 && i < static_cast<int32_t>(sheet.size()) &&
+               !sheet[static_cast<size_t>(i)].empty() && sheet[static_cast<size_t>(i)][0] >= pins;
+    };
+    int32_t before = 0;
+    while (strike(index - before)) {
+        ++before;
+    }
+    int32_t after = 0;
+    while (before > 0 && strike(index + 1 + after)) {
+        ++after;
+    }
+    counters.setCounter("player_strike_counter", before);
+    if (before + after > counters.counter("player_strike_counter_max")) {
+        counters.setCounter("player_strike_counter_max", before + after);
     }
 }
 

@@ -45,6 +45,7 @@ void sgGameSettings::readGameProcess(const pugi::xml_node& gameprocess) {
         bonus.value = b.attribute("value").as_int(0);
         bonus.text = b.attribute("text").as_string("");
         bonus.probability = b.attribute("probability").as_float(0.0f);
+        bonus.most = b.attribute("max").as_int(0);
         bonuses.push_back(std::move(bonus));
     }
 }

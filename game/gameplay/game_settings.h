@@ -32,6 +32,7 @@ struct sgBonusSetting {
     int32_t value = 0;
     std::string text;
     float probability = 0.0f;
+    int32_t most = 0; // "max": the counter goes no higher through this bonus; 0 for no limit
 };
 
 // The document stays loaded, so the effect element can be read when the effects are built.

@@ -23,6 +23,7 @@ sgGameplay::sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardShe
     }
     board_ = std::make_unique<sgBoard>(sheet, context_);
     board_->loadResources(settings.root());
+    board_->stockpile().emptyClick = [this] { return emptyDeckClick(); };
     board_->stockpile().translateLabels([this](const std::string& key) { return host_.text(key); });
     multiplier_.configure({settings.multiplier.actionToMultipler, settings.multiplier.timeDecrease,
                            settings.multiplier.timeReduction});
@@ -31,6 +32,9 @@ sgGameplay::sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardShe
     for (const sgBonusSetting& bonus : settings.bonuses) {
         bonuses.push_back({bonus.type, bonus.value, bonus.text, bonus.probability});
         bonusValues_[bonus.type] = bonus.value;
+        if (bonus.most > 0) {
+            bonusLimits_[bonus.type] = bonus.most;
+        }
         bonusTexts_[bonus.type] = host_.text(bonus.text);
     }
     chooser_.setTypes(std::move(bonuses));
@@ -97,6 +101,9 @@ void sgGameplay::fillShownValues() {
     setValue("name_pack", TAM::utf16ToUtf8(host_.currentPackName()));
     sgCounterStore* counters = host_.counters();
     setValue("score_start", counters ? counters->counter("player_money") : 0);
+    // The tenth frame of the bowling rules can have three balls.
+    bool tenth = host_.bowlingEdition() && host_.currentLevelIndex() == 9;
+    setValue("roll_boxes", tenth ? 3 : 2);
     setValue("score_earned", 0);
     setValue("multipler_percent", multiplier_.percent);
     setValue("multipler_value", multiplier_.value);
@@ -157,6 +164,7 @@ void sgGameplay::update() {
         return;
     }
     board_->update();
+    refreshRollValues();
     hud_->update();
     if (multiplier_.update(TAM::g_frameDelta)) {
         refreshMultiplierValues();
@@ -165,6 +173,31 @@ void sgGameplay::update() {
         if (effect != nullptr) {
             effect->update();
         }
+    }
+}
+
+void sgGameplay::refreshRollValues() {
+    // The frame's rolls as the board keeps them, and the try in progress while the frame
+    // goes on; the HUD's roll boxes show them as bowling marks.
+    std::vector<int32_t> rolls = board_->rolls;
+    if (!frameEnded_ && !board_->allSpecials) {
+        rolls.push_back(board_->specialsCollected() - board_->baseline);
+    }
+    std::string text;
+    for (int32_t roll : rolls) {
+        text += (text.empty() ? "" : " ") + std::to_string(roll);
+    }
+    if (values_.getString("frame_rolls") != text) {
+        setValue("frame_rolls", text);
+    }
+    int32_t rack = board_->specialsCollected();
+    if (values_.getInt("rack_pins").value_or(-1) != rack) {
+        setValue("rack_pins", rack);
+    }
+    // An armed joker says so beside its button until a card takes it.
+    std::string ready = jokerArmed_ ? TAM::utf16ToUtf8(host_.text("level_joker_ready")) : "";
+    if (values_.getString("joker_ready") != ready) {
+        setValue("joker_ready", ready);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/gameplay/gameplay_host.h"
 #include "game/gameplay/multiplier.h"
 #include "game/gameplay/scoring.h"
+#include "game/gameplay/stockpile.h"
 #include "game/gameplay/tutorial.h"
 
 #include <pugixml.hpp>
@@ -111,11 +112,19 @@ private:
     void resetMultiplier();
     void refreshMultiplierValues();
     void fillShownValues();
+    // The named values "frame_rolls" (the rolls so far, the try in progress last), "rack_pins"
+    // (the pins down on the board now) and "joker_ready" (the armed joker's words, empty when
+    // none is armed), set when they change.
+    void refreshRollValues();
     void setValue(const std::string& key, TAM::gAny value);
 
     // Whether input reaches the level at all: not while paused or while cards deal in,
     // clear away or return to the stockpile.
     bool takesInput() const;
+    // What a click on the empty deck does now, for the deck's words and its question.
+    sgStockpile::EmptyClick emptyDeckClick() const;
+    // A pair among the face-up cards and the slots' top cards, a joker or a reshuffle in hand.
+    bool movePossible() const;
     void nextTry();
     void endOfFrame();
     void saveResult(int32_t result);
@@ -170,6 +179,7 @@ private:
     sgScoreTable scores_;
     sgMultiplier multiplier_;
     sgBonusChooser chooser_;
+    std::map<std::string, int32_t> bonusLimits_;
     std::map<std::string, int32_t> bonusValues_;
     std::map<std::string, std::u16string> bonusTexts_;
     std::unique_ptr<TAM::G_SPRITE> background_;

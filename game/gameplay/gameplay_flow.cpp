@@ -78,6 +78,9 @@ void sgGameplay::restart() {
     }
     frameEnded_ = false;
     lastResult_ = -1;
+    // A frame bowled again starts from nothing, as the next frame does; the coins the
+    // earlier attempt won stay the player's.
+    setValue("score_earned", 0);
     board_->restart();
     resume();
 }
@@ -155,7 +158,10 @@ void sgGameplay::goToMainMenu() {
 
 void sgGameplay::nextLevel() {
     if (host_.currentLevelIndex() == host_.currentPackLevelCount() - 1) {
-        board_->clearAwayWithCallback([this] { goToLevels(); });
+        board_->clearAwayWithCallback([this] {
+            goToLevels();
+            host_.showPackComplete();
+        });
         hideHud();
         return;
     }

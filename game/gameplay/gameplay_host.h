@@ -71,6 +71,9 @@ public:
     // The rolls of the best frame stored for the current level; null when the player has no
     // record for it (then nothing is saved and the finish panel is not filled).
     virtual std::vector<int32_t>* currentLevelRecord() = 0;
+    // The stored rolls of every frame of the current pack's sheet, in order (empty for a frame
+    // not yet played); nothing when there is no pack record.
+    virtual std::vector<std::vector<int32_t>> currentPackSheet() { return {}; }
     // Whether the edition plays by the bowling rules (tenth-frame replays).
     virtual bool bowlingEdition() const = 0;
 
@@ -102,6 +105,9 @@ public:
     virtual void goToMainMenu() = 0;
     // Starts the level with this index of the current pack.
     virtual void startLevel(int32_t index) = 0;
+    // Once the pack's last frame is left for the level list: a word on the pack's score and
+    // what it opened.
+    virtual void showPackComplete() {}
 
     virtual void playSound(const std::string& name) = 0;
     // The localized text of a key.

@@ -6,7 +6,10 @@
 #include "engine/graphics/particles.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/boosters.h"
+#include "game/gameplay/card_sheet.h"
 #include "game/gameplay/clock.h"
+
+#include <cstdlib>
 
 namespace game {
 
@@ -39,6 +42,56 @@ void sgGameplay::nextTry() {
     endOfFrame();
 }
 
+sgStockpile::EmptyClick sgGameplay::emptyDeckClick() const {
+    const sgStockpile& stockpile = board_->stockpile();
+    bool ends = false;
+    if (frameEnded_) {
+        return sgStockpile::EmptyClick::EndsFrame;
+    }
+    if (host_.bowlingEdition()) {
+        // The click records this try's roll first: the frame ends once its balls are bowled.
+        std::vector<int32_t> rolls = board_->rolls;
+        rolls.push_back(board_->specialsCollected() - board_->baseline);
+        ends = frameOver(rolls, host_.currentLevelIndex());
+    } else {
+        ends = stockpile.tryNumber >= stockpile.maxTryCount;
+    }
+    if (!ends) {
+        return sgStockpile::EmptyClick::NextRoll;
+    }
+    return movePossible() ? sgStockpile::EmptyClick::EndsFrameWithMoves
+                          : sgStockpile::EmptyClick::EndsFrame;
+}
+
+bool sgGameplay::movePossible() const {
+    if (sgCounterStore* counters = host_.counters()) {
+        if (hasJoker(*counters) || counters->counter("player_shuffle_amount") > 0) {
+            return true;
+        }
+    }
+    std::vector<const sgCard*> free;
+    for (const sgCard* card : board_->cards()) {
+        if (!card->live.removed && !card->live.flying && card->showsFace()) {
+            free.push_back(card);
+        }
+    }
+    for (const sgSlot& slot : board_->stockpile().slots) {
+        if (!slot.cards.empty()) {
+            free.push_back(slot.cards.back());
+        }
+    }
+    for (size_t i = 0; i < free.size(); ++i) {
+        for (size_t j = i + 1; j < free.size(); ++j) {
+            int32_t difference = std::abs(free[i]->live.value - free[j]->live.value);
+            if (free[i]->isJoker() || free[j]->isJoker() ||
+                difference % sgCardSheet::kColumns == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 int32_t sgGameplay::frameResultNow() const {
     bool tenth = host_.bowlingEdition() && board_->levelNumber == 9;
     return frameResult(board_->rolls, board_->specialsTotal, board_->stockpile().tryNumber, tenth);
@@ -58,7 +111,17 @@ void sgGameplay::endOfFrame() {
     }
     int32_t result = frameResultNow();
     if (sgCounterStore* counters = host_.counters()) {
-        updateStrikeCounters(*counters, result);
+        std::vector<std::vector<int32_t>> sheet = host_.currentPackSheet();
+        auto index = static_cast<size_t>(host_.currentLevelIndex());
+        if (index < sheet.size()) {
+            // The sheet as it stands once this frame's result is saved.
+            if (betterRolls(board_->rolls, sheet[index])) {
+                sheet[index] = board_->rolls;
+            }
+            updateStrikeStreak(*counters, sheet, host_.currentLevelIndex(), board_->specialsTotal);
+        } else {
+            updateStrikeCounters(*counters, result);
+        }
     }
     frameEnded_ = true;
     board_->rollsClosed = true;
@@ -160,7 +223,20 @@ void sgGameplay::awardBonus(const sgCard* a, const sgCard* b) {
 }
 
 void sgGameplay::giveBonus(const sgBonusType& type) {
-    if (sgCounterStore* counters = host_.counters()) {
+    sgCounterStore* counters = host_.counters();
+    auto limit = bonusLimits_.find(type.type);
+    if (counters != nullptr && limit != bonusLimits_.end() &&
+        counters->counter(type.type) + type.value > limit->second) {
+        // A bonus past its limit (the slots past the shop's last) gives the coins instead.
+        for (const sgBonusType& other : chooser_.types()) {
+            if (other.type == "player_money") {
+                giveBonus(other);
+                return;
+            }
+        }
+        return;
+    }
+    if (counters != nullptr) {
         counters->addCounter(type.type, type.value);
     }
     auto text = bonusTexts_.find(type.type);

@@ -4,6 +4,7 @@
 #include "engine/gui/layout_loader.h"
 #include "engine/service/input.h"
 #include "game/gameplay/deck.h"
+#include "game/gameplay/scoring.h"
 #include "game/gameplay/signals.h"
 
 #include <algorithm>
@@ -114,8 +115,22 @@ void sgStockpile::loadResources(const pugi::xml_node& cardsDeck) {
 
 void sgStockpile::translateLabels(
     const std::function<std::u16string(const std::string& key)>& text) {
-    if (emptyLabel_ && emptyLabel_->type == GUI_TYPE_WLABEL && !emptyLabelKey_.empty()) {
-        static_cast<TC_GUI_WLABEL*>(emptyLabel_.get())->setText(text(emptyLabelKey_));
+    if (!emptyLabelKey_.empty()) {
+        nextRollText_ = text(emptyLabelKey_);
+    }
+    endFrameText_ = text("level_end_frame");
+    endFrameAskText_ = text("level_end_frame_ask");
+    triesFormat_ = text("level_tries_left");
+    refreshEmptyLabel();
+    setTriesLabel(triesShown);
+}
+
+void sgStockpile::refreshEmptyLabel() {
+    askingToEnd_ = false;
+    EmptyClick click = emptyClick ? emptyClick() : EmptyClick::NextRoll;
+    const std::u16string& text = click == EmptyClick::NextRoll ? nextRollText_ : endFrameText_;
+    if (!text.empty()) {
+        showText(emptyLabel_.get(), text);
     }
 }
 
@@ -242,7 +257,9 @@ void sgStockpile::build(int32_t count) {
 
 void sgStockpile::setTriesLabel(int32_t triesLeft) {
     triesShown = triesLeft;
-    showText(triesLabel_.get(), decimal(triesLeft));
+    showText(triesLabel_.get(),
+             triesFormat_.empty() ? decimal(triesLeft) : formatWithValue(triesFormat_, triesLeft));
+    refreshEmptyLabel();
 }
 
 bool sgStockpile::dealToSlots() {
@@ -364,11 +381,19 @@ sgCard* sgStockpile::topSlotCard() const {
 
 void sgStockpile::pressDeckArea() {
     if (dealToSlots()) {
+        askingToEnd_ = false;
         deck_->deselect();
         if (context_.hub != nullptr) {
             context_.hub->raise(SIGNAL_CARDS_DEALT, true);
         }
+    } else if (!askingToEnd_ && emptyClick && emptyClick() == EmptyClick::EndsFrameWithMoves) {
+        // One click would end the frame while a pair, a joker or a reshuffle could still take
+        // pins: the deck asks first, and a second click ends it.
+        askingToEnd_ = true;
+        showText(emptyLabel_.get(), endFrameAskText_);
+        context_.playSound("btnclick");
     } else if (context_.hub != nullptr) {
+        askingToEnd_ = false;
         context_.hub->raise(SIGNAL_STOCKPILE_EMPTY_CLICKED);
     }
 }
@@ -462,6 +487,9 @@ void sgStockpile::moveToAbyss(sgCard* card) {
 void sgStockpile::onCardsMatched(sgCard* first, sgCard* second) {
     moveToAbyss(first);
     moveToAbyss(second);
+    if (askingToEnd_) {
+        refreshEmptyLabel();
+    }
 }
 
 void sgStockpile::onNamedValue(const std::string& name, gAny* value) {

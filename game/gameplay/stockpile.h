@@ -43,8 +43,18 @@ public:
     // panel pictures and the labels.
     void loadResources(const pugi::xml_node& cardsDeck);
     void unloadResources();
-    // Puts the texts of the labels' keys in place (the empty deck's "next roll" label).
+    // Puts the texts of the labels' keys in place (the empty deck's "next roll" label, and its
+    // words on the try that ends the frame), and the tries-left caption's format.
     void translateLabels(const std::function<std::u16string(const std::string& key)>& text);
+    // What a click on the empty deck would do, asked of the scene: end only the try, end the
+    // frame, or end the frame while the player still has a move.
+    enum class EmptyClick { NextRoll, EndsFrame, EndsFrameWithMoves };
+    std::function<EmptyClick()> emptyClick;
+    // True while a first click on the empty deck waits for a second one to end the frame.
+    bool askingToEnd() const { return askingToEnd_; }
+    // Forgets a question the deck asked (a move was made instead) and shows the deck's words
+    // for what a click does now.
+    void refreshEmptyLabel();
     // The player's counters, where `player_slots_amount` is read.
     void setPlayer(const TAM::gAnyDict* counters) { player_ = counters; }
 
@@ -124,6 +134,8 @@ private:
     float slotStep_ = 0.0f;
     std::unique_ptr<TAM::TC_GUI_OBJECT> emptyLabel_;
     std::string emptyLabelKey_;
+    std::u16string nextRollText_, endFrameText_, endFrameAskText_, triesFormat_;
+    bool askingToEnd_ = false;
     std::unique_ptr<TAM::TC_GUI_OBJECT> triesLabel_;
 };
 

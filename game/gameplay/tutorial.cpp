@@ -204,8 +204,23 @@ void TC_TUTORIAL::onSkipAnswer(void* context, bool yes) {
 }
 
 void TC_TUTORIAL::render() {
-    if (running()) {
-        currentStep()->render();
+    if (!running()) {
+        return;
+    }
+    // While the purchase notice stands over the shop, the step's arrows and rings (5 and up)
+    // would point through it at what it covers: only the hint is drawn.
+    std::vector<TAM::TC_GUI_OBJECT*> hidden;
+    if (windows_ != nullptr && windows_->isShown(kPurchaseNotice)) {
+        for (TAM::TC_GUI_OBJECT* widget : currentStep()->gui().root().children) {
+            if (widget->id() >= kFirstMark && widget->visible) {
+                widget->visible = false;
+                hidden.push_back(widget);
+            }
+        }
+    }
+    currentStep()->render();
+    for (TAM::TC_GUI_OBJECT* widget : hidden) {
+        widget->visible = true;
     }
 }
 

@@ -76,6 +76,10 @@ public:
     // The step overlay's skip button and the question it opens.
     static constexpr int32_t kSkipButton = 3;
     static constexpr const char* kSkipWindow = "tutorial_skip";
+    // A step's arrows and rings have ids from 5 up; they are not drawn while the purchase
+    // notice covers what they point at.
+    static constexpr int32_t kFirstMark = 5;
+    static constexpr const char* kPurchaseNotice = "purchase_success";
 
     explicit TC_TUTORIAL(TAM::gEventHub& hub);
     ~TC_TUTORIAL() override;

@@ -40,6 +40,61 @@ bool gPlayerList::add(std::unique_ptr<gPlayer_Solitaire> profile) {
     return true;
 }
 
+namespace {
+
+char16_t folded(char16_t c) {
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) ||
+        (c >= 0x391 && c <= 0x3AB && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) {
+        return static_cast<char16_t>(c + 32);
+    }
+    if (c >= 0x400 && c <= 0x40F) {
+        return static_cast<char16_t>(c + 80);
+    }
+    // Latin Extended-A pairs its capitals and small letters as even and odd neighbours, apart
+    // from the dotless i and the letters in 0x139-0x148 and 0x179-0x17E, which pair odd-even.
+    bool oddCapitals = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x131 && c != 0x138 && c != 0x149) {
+        if (oddCapitals ? (c % 2 == 1) : (c % 2 == 0)) {
+            return static_cast<char16_t>(c + 1);
+        }
+    }
+    return c;
+}
+
+} // namespace
+
+std::u16string tidyName(const std::u16string& name) {
+    std::u16string out;
+    for (char16_t c : name) {
+        if (c == u' ') {
+            if (!out.empty() && out.back() != u' ') {
+                out += c;
+            }
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == u' ') {
+        out.pop_back();
+    }
+    return out;
+}
+
+bool sameName(const std::u16string& a, const std::u16string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char16_t x, char16_t y) { return folded(x) == folded(y); });
+}
+
+gPlayer_Solitaire* gPlayerList::findSameName(const std::u16string& name) const {
+    for (const auto& profile : profiles_) {
+        if (sameName(profile->name(), name)) {
+            return profile.get();
+        }
+    }
+    return nullptr;
+}
+
 gPlayer_Solitaire* gPlayerList::find(const std::u16string& name) const {
     for (const auto& profile : profiles_) {
         if (profile->name() == name) {

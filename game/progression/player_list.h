@@ -25,6 +25,10 @@ struct gSaveNotice {
     std::string key;
     std::vector<std::string> files;
 };
+// A name as it is kept: without spaces at its ends, and one space between words.
+std::u16string tidyName(const std::u16string& name);
+// Whether two names differ only in the case of their letters (Latin, Greek and Cyrillic).
+bool sameName(const std::u16string& a, const std::u16string& b);
 
 class gPlayerList {
 public:
@@ -36,6 +40,8 @@ public:
     // added becomes current.
     bool add(std::unique_ptr<gPlayer_Solitaire> profile);
     gPlayer_Solitaire* find(const std::u16string& name) const;
+    // A profile whose name is the same but for case; what a new name must not be.
+    gPlayer_Solitaire* findSameName(const std::u16string& name) const;
     bool selectCurrent(const std::u16string& name);
     // Clears the current pointer when it was the current profile; the others keep their order.
     bool remove(const std::u16string& name);

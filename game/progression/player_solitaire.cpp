@@ -371,6 +371,49 @@ void gPlayer_Solitaire::releaseFacesImage() {
     facesImage_ = nullptr;
 }
 
+bool frameTotalKnown(const gPackRecord& record, int32_t index, int32_t frames) {
+    std::vector<std::vector<int32_t>> sheet = packSheet(&record, std::max(frames, index + 1));
+    auto played = [&](int32_t i) {
+        return i >= 0 && static_cast<size_t>(i) < sheet.size() &&
+               !sheet[static_cast<size_t>(i)].empty();
+    };
+    if (!played(index)) {
+        return false;
+    }
+    for (int32_t i = 0; i <= index; ++i) {
+        if (!played(i) || i == frames - 1) {
+            continue;
+        }
+        const std::vector<int32_t>& rolls = sheet[static_cast<size_t>(i)];
+        if (rolls.size() >= 3 || sum(rolls) < 10) {
+            continue;
+        }
+        // The balls after a strike (two) or a spare (one), from the frames that follow.
+        size_t wanted = rolls.size() == 1 ? 2 : 1;
+        size_t found = 0;
+        for (int32_t j = i + 1; found < wanted && played(j); ++j) {
+            found += sheet[static_cast<size_t>(j)].size();
+        }
+        if (found < wanted) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::vector<int32_t>> packSheet(const gPackRecord* record, int32_t frames) {
+    if (record == nullptr) {
+        return {};
+    }
+    std::vector<std::vector<int32_t>> sheet(static_cast<size_t>(std::max(frames, 0)));
+    for (size_t i = 0; i < sheet.size() && i < record->levels.size(); ++i) {
+        if (record->levels[i].isOpen) {
+            sheet[i] = record->levels[i].progress;
+        }
+    }
+    return sheet;
+}
+
 int32_t packScore(const gPackRecord& record, int32_t last) {
     const std::vector<gLevelInfo>& levels = record.levels;
     auto n = static_cast<int32_t>(levels.size());

@@ -161,4 +161,13 @@ private:
 // The bowling score of a pack record over its levels 0 ... last (-1: all levels).
 int32_t packScore(const gPackRecord& record, int32_t last = -1);
 
+// Whether the running total through frame `index` is known, as a bowling sheet shows it: the
+// frame is played, and it and every played frame before it has its bonus balls (a strike the
+// next two rolls, a spare the next one; the last of the pack's `frames` has its own).
+bool frameTotalKnown(const gPackRecord& record, int32_t index, int32_t frames);
+
+// The stored rolls of each of a pack's frames, as many as it has (empty where a frame is not
+// open or has no rolls); nothing for a missing record.
+std::vector<std::vector<int32_t>> packSheet(const gPackRecord* record, int32_t frames);
+
 } // namespace game

@@ -5,6 +5,7 @@
 #include "game/gameplay/scoring.h"
 #include "game/progression/level_catalogue.h"
 #include "game/screens/screen_host.h"
+#include "game/screens/screen_values.h"
 
 namespace game {
 
@@ -61,6 +62,13 @@ void SG_FINISH_PANEL::setLevelInfo(const std::u16string& first, const std::u16st
 
 void SG_FINISH_PANEL::onShowBegin() {
     closedBy_ = 0;
+    // Hard mode bowls each frame once, in order: a bowled frame is not offered again here
+    // (the level list asks before the pack starts over).
+    if (hardMode(host_)) {
+        gui().hideButton(RESTART);
+    } else {
+        gui().showButton(RESTART);
+    }
     // Shown without a record: the level number still, no marks, and never a bare format.
     if (!filled_) {
         setLevelInfo(std::u16string(), std::u16string());

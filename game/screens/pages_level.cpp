@@ -56,8 +56,12 @@ void gLevel_Item::refreshState() {
         setItemEnabled(false);
         return;
     }
-    setItemEnabled(pages_.levelOpen(index));
-    setLabel(3, rollTextWide(record->levels[static_cast<size_t>(index)].progress, spaces_));
+    const std::vector<int32_t>& rolls = record->levels[static_cast<size_t>(index)].progress;
+    bool open = pages_.levelOpen(index);
+    // A hard frame already bowled is closed to play, but shows its marks as an open tile does.
+    setItemEnabled(open || !rolls.empty());
+    setClickable(open);
+    setLabel(3, rollTextWide(rolls, spaces_));
 }
 
 // --- gPages_Level --------------------------------------------------------------------------

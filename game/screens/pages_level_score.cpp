@@ -50,7 +50,11 @@ void gLevel_Score_Item::fill(sgScreenHost& host, const gPackDescription& pack) {
         }
     }
     setLabel(2, marks);
-    setLabel(3, decimalText(!marks.empty() && record != nullptr ? packScore(*record, last) : 0));
+    // An unplayed frame is blank, and a total shows once its strikes and spares have their
+    // bonus balls, as on an alley's sheet.
+    bool known =
+        record != nullptr && !marks.empty() && frameTotalKnown(*record, last, pack.levelCount());
+    setLabel(3, known ? decimalText(packScore(*record, last)) : std::u16string());
 }
 
 // --- gPages_Level_Score --------------------------------------------------------------------

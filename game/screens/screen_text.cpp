@@ -1,6 +1,9 @@
 #include "game/screens/screen_text.h"
 
+#include "engine/gui/dialogs.h"
 #include "engine/resources/text_format.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -71,6 +74,12 @@ std::u16string wrapText(const std::u16string& text,
         }
     }
     return out;
+}
+
+std::u16string nameEntryDenied() {
+    std::u16string denied = TAM::G_WINDOW_EDITBOX::kDenied;
+    denied.erase(std::remove(denied.begin(), denied.end(), u' '), denied.end());
+    return denied;
 }
 
 } // namespace game

@@ -22,4 +22,8 @@ std::u16string wrapText(const std::u16string& text, size_t width);
 std::u16string wrapText(const std::u16string& text,
                         const std::function<bool(std::u16string_view line)>& fits);
 
+// What a player's name may not hold, typed into the name entry: the edit box's own refusals
+// but for the space, which names like "Zoë Müller" need.
+std::u16string nameEntryDenied();
+
 } // namespace game

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace game {
@@ -87,7 +88,7 @@ int32_t sgTileItem::keyDown(int32_t key) {
     if (gui) {
         gui->keyDown();
     }
-    if (key != TAM::VK_LBUTTON || !enabled_) {
+    if (key != TAM::VK_LBUTTON || !enabled_ || !clickable_) {
         return 0;
     }
     TAM::TS_VECTOR2 c = TAM::gui_input::cursor();
@@ -114,7 +115,7 @@ int32_t sgTileItem::mouseMove() {
     }
     // An open tile under the pointer stands out a little, as a button lights up.
     TAM::TS_VECTOR2 c = TAM::gui_input::cursor();
-    bool hovered = enabled_ && attached_ && contains(c.x, c.y);
+    bool hovered = enabled_ && clickable_ && attached_ && contains(c.x, c.y);
     float scale = hovered ? kHoverScale : 1.0f;
     transform.scale = {scale, scale, 1.0f};
     return 0;
@@ -211,15 +212,21 @@ void renderItemsGrouped(const std::vector<TAM::gGui*>& guis) {
             if (d >= gui->drawList().size()) {
                 continue;
             }
+            // A widget joins a group of its key only at or after the group its item's previous
+            // widget went to: a tile's own picture must never be drawn over its own labels
+            // because another tile with a different picture came first.
+            auto from = groups.begin();
             for (TAM::TC_GUI_OBJECT* widget : gui->drawList()[d]) {
                 const void* key = widget->drawKey();
-                auto group = std::find_if(groups.begin(), groups.end(),
+                auto group = std::find_if(from, groups.end(),
                                           [key](const auto& g) { return g.first == key; });
                 if (group == groups.end()) {
                     groups.push_back({key, {widget}});
+                    group = std::prev(groups.end());
                 } else {
                     group->second.push_back(widget);
                 }
+                from = group;
             }
         }
         for (const auto& group : groups) {

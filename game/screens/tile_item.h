@@ -39,7 +39,10 @@ public:
         height_ = h;
     }
     void setItemEnabled(bool value);
+    // An enabled tile that takes no click (a hard frame already bowled shows its marks).
+    void setClickable(bool value) { clickable_ = value; }
     bool itemEnabled() const { return enabled_; }
+    bool itemClickable() const { return enabled_ && clickable_; }
     bool attached() const { return attached_; }
     // Whether a screen point lies inside the tile.
     bool contains(float x, float y) const;
@@ -56,12 +59,14 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     bool enabled_ = true;
+    bool clickable_ = true;
     bool attached_ = false;
     bool pressed_ = false;
 };
 
 // Draws the layouts of many items as one: level by level, every widget of a level grouped by
-// its texture across all the items, so a page of tiles costs a few draw calls.
+// its texture across all the items, so a page of tiles costs a few draw calls; each item's
+// own widgets keep their order (its labels stay over its picture).
 void renderItemsGrouped(const std::vector<TAM::gGui*>& guis);
 // The layouts of every item of a pager.
 std::vector<TAM::gGui*> itemGuis(const TAM::gPages& pages);

@@ -47,8 +47,14 @@ void SG_WINDOW_PACK::onShowBegin() {
 }
 
 void SG_WINDOW_PACK::onHidden() {
+    // Back climbs one screen, to the choice of easy or hard that led here.
     if (goBack_) {
-        host_.showTitle();
+        TAM::gWindowManager* windows = owner();
+        if (windows != nullptr && windows->find("mode_select") != nullptr) {
+            windows->show("mode_select", false);
+        } else {
+            host_.showTitle();
+        }
     }
 }
 

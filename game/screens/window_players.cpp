@@ -4,6 +4,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/listbox.h"
 #include "engine/gui/window_manager.h"
+#include "game/progression/player_list.h"
 #include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/screen_text.h"
@@ -174,6 +175,7 @@ void SG_WINDOW_PLAYERS::onCommand(int32_t id) {
         entry->setValidator(&nameIsFree, this);
         entry->setResultCallback(&nameEntered, this);
         entry->setMaxLength(kPlayerNameLength);
+        entry->setDenied(nameEntryDenied());
         windows->show(kNameEntry, false);
         break;
     }
@@ -213,6 +215,10 @@ void SG_WINDOW_PLAYERS::onCommand(int32_t id) {
         updateButtons();
         break;
     }
+    case BACK:
+        // Back to the title; the player who was current stays so.
+        hide(false);
+        break;
     default:
         break;
     }
@@ -220,7 +226,7 @@ void SG_WINDOW_PLAYERS::onCommand(int32_t id) {
 
 bool SG_WINDOW_PLAYERS::nameIsFree(void*, const std::u16string& name) {
     gScreenHost* host = screenHost();
-    return host != nullptr && !name.empty() && !host->playerExists(name);
+    return host != nullptr && !tidyName(name).empty() && !host->playerExists(name);
 }
 
 void SG_WINDOW_PLAYERS::nameEntered(void* context, bool ok, const std::u16string& name) {

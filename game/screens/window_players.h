@@ -30,7 +30,15 @@ private:
 
 class SG_WINDOW_PLAYERS : public TAM::G_WINDOW {
 public:
-    enum : int32_t { LIST = 4, CREATE = 5, DELETE = 6, CHOOSE = 8, PAGE_UP = 9, PAGE_DOWN = 10 };
+    enum : int32_t {
+        LIST = 4,
+        CREATE = 5,
+        DELETE = 6,
+        CHOOSE = 8,
+        PAGE_UP = 9,
+        PAGE_DOWN = 10,
+        BACK = 11
+    };
     static constexpr const char* kNameEntry = "player_enter_name";
     static constexpr const char* kDeleteQuestion = "player_confirm_delete";
     // More players than this are refused: the list pages, but it must stay browsable.

@@ -5,6 +5,8 @@
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
+#include "engine/service/input.h"
+#include "game/gameplay/scoring.h"
 #include "game/gameplay/signals.h"
 #include "game/progression/player_solitaire.h"
 #include "game/progression/shop.h"
@@ -76,6 +78,7 @@ void gPages_Shop_Item::refresh() {
 }
 
 void gPages_Shop_Item::refreshData() {
+    tellingWhy_ = false;
     if (TAM::TC_GUI_OBJECT* mark = gui ? gui->find(SOLD_OUT) : nullptr) {
         mark->setVisible(false);
     }
@@ -110,7 +113,18 @@ void gPages_Shop_Item::fillWidgets() {
     }
     if (auto* description = widget<TAM::TC_GUI_WLABEL>(gui.get(), DESCRIPTION);
         description && !annotation_.empty()) {
-        description->setText(localized(annotation_));
+        // A refused Buy says what it lacks, in the description's place, until the next change.
+        description->setText(
+            tellingWhy_ ? formatWithValue(localized("shop_need_coins"), price_ - currentMoney())
+                        : localized(annotation_));
+    }
+    // How many the player has: the price rises with it.
+    if (auto* owned = widget<TAM::TC_GUI_WLABEL>(gui.get(), OWNED); owned && !type_.empty()) {
+        gScreenHost* host = screenHost();
+        gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+        owned->setText(player != nullptr
+                           ? formatWithValue(localized("shop_owned"), player->counter(type_))
+                           : std::u16string());
     }
     if (auto* price = widget<TAM::TC_GUI_WLABEL>(gui.get(), PRICE)) {
         price->setText(price_ > 0 ? TAM::utf8ToUtf16(std::to_string(price_)) : std::u16string{});
@@ -153,7 +167,16 @@ int32_t gPages_Shop_Item::keyDown(int32_t) {
     return gui && gui->keyDown() != nullptr ? TAM::RESULT_STOP_PASS : 0;
 }
 
-int32_t gPages_Shop_Item::keyUp(int32_t) {
+int32_t gPages_Shop_Item::keyUp(int32_t key) {
+    // The greyed-out Buy takes no click of its own: a click on it while the coins fall short
+    // says how many more it needs.
+    auto* buy = widget<TAM::TC_GUI_BUTTON5>(gui.get(), BUY);
+    if (key == TAM::VK_LBUTTON && available_ && buy != nullptr && buy->visible &&
+        buy->state() == TAM::TC_GUI_BUTTON5::DISABLED && buy->cursorInside() &&
+        price_ > currentMoney()) {
+        tellingWhy_ = true;
+        fillWidgets();
+    }
     TAM::gGuiEvent* event = gui ? gui->keyUp() : nullptr;
     return event != nullptr && event->id == BUY && event->kind == TAM::GUI_EVENT_UP
                ? TAM::RESULT_STOP_PASS

@@ -15,7 +15,15 @@ class SG_WINDOW_SHOP;
 
 class gPages_Shop_Item : public TAM::G_PAGES_ITEM {
 public:
-    enum : int32_t { BUY = 1, TITLE = 2, DESCRIPTION = 3, PRICE = 4, PICTURE = 5, SOLD_OUT = 6 };
+    enum : int32_t {
+        BUY = 1,
+        TITLE = 2,
+        DESCRIPTION = 3,
+        PRICE = 4,
+        PICTURE = 5,
+        SOLD_OUT = 6,
+        OWNED = 7
+    };
 
     gPages_Shop_Item(int32_t index, const pugi::xml_node& element);
 
@@ -37,6 +45,8 @@ public:
     int32_t price() const { return price_; }
     bool available() const { return available_; }
     bool gameplayOnly() const { return gameplayOnly_; }
+    // True while the item says why its Buy was refused (the coins it still needs).
+    bool tellsWhy() const { return tellingWhy_; }
 
 private:
     std::string defaultAnnotation_;
@@ -51,6 +61,7 @@ private:
     bool attached_ = false;
     bool gameplayOnly_ = false;
     bool available_ = true;
+    bool tellingWhy_ = false;
 };
 
 class gPagesShop : public TAM::gPages {

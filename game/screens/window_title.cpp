@@ -6,6 +6,7 @@
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
+#include "game/progression/player_list.h"
 #include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 #include "game/screens/screen_text.h"
@@ -67,6 +68,11 @@ void SG_WINDOW_TITLE::onShown() {
     if (window == nullptr) {
         return;
     }
+    // The same window tells a finished pack with a heading of its own.
+    if (TAM::TC_GUI_OBJECT* title = window->gui().find(21);
+        title != nullptr && title->type == TAM::GUI_TYPE_WLABEL) {
+        static_cast<TAM::TC_GUI_WLABEL*>(title)->setText(localized("notice_title"));
+    }
     TAM::TC_GUI_OBJECT* label = window->gui().find(2);
     if (label != nullptr && label->type == TAM::GUI_TYPE_WLABEL) {
         // The notice names a file: long enough to need lines of its own, as wide as the panel
@@ -115,12 +121,13 @@ void SG_WINDOW_TITLE::openWithPlayer(const std::string& screen, bool hideTitle) 
     entry->setValidator(&nameIsFree, this);
     entry->setResultCallback(&nameEntered, this);
     entry->setMaxLength(kPlayerNameLength);
+    entry->setDenied(nameEntryDenied());
     windows->show(kNameEntry, false);
 }
 
 bool SG_WINDOW_TITLE::nameIsFree(void*, const std::u16string& name) {
     gScreenHost* host = screenHost();
-    return host != nullptr && !name.empty() && !host->playerExists(name);
+    return host != nullptr && !tidyName(name).empty() && !host->playerExists(name);
 }
 
 void SG_WINDOW_TITLE::nameEntered(void* context, bool ok, const std::u16string& name) {
@@ -225,7 +232,55 @@ void SG_WINDOW_GAME_MODE::onShowBegin() {
     }
     fillCounter(EASY_COUNTER, easyFormat_, easyCaptured_, player->packScoreSum(kEasy));
     fillCounter(HARD_COUNTER, hardFormat_, hardCaptured_, player->packScoreSum(kHard));
+    refreshHard();
     host->tutorialScreenReady(name(), 0);
+}
+
+void SG_WINDOW_GAME_MODE::refreshHard() {
+    gScreenHost* host = screenHost();
+    gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+    // A player who has bowled hard frames keeps hard mode open (every player starts with the
+    // first hard pack's first frame open, unplayed).
+    bool bowledHard = false;
+    if (player != nullptr) {
+        for (const gPackRecord& pack : player->hardPacks()) {
+            for (const gLevelInfo& level : pack.levels) {
+                bowledHard = bowledHard || !level.progress.empty();
+            }
+        }
+    }
+    hardLocked_ = player == nullptr || !(player->hardModeUnlocked() || bowledHard);
+    if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
+        if (hardLocked_) {
+            hard->setDisabledState();
+        } else {
+            hard->setNormalState();
+        }
+    }
+    if (auto* line = dynamic_cast<TAM::TC_GUI_WLABEL*>(gui().find(HARD_TEXT))) {
+        if (hardText_.empty()) {
+            hardText_ = line->text();
+        }
+        line->setText(hardLocked_ ? localized("mode_hard_locked_text") : hardText_);
+    }
+}
+
+int32_t SG_WINDOW_GAME_MODE::keyUp(int32_t key) {
+    int32_t result = G_WINDOW::keyUp(key);
+    auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD));
+    if (key == TAM::VK_LBUTTON && hardLocked_ && isShown() && !inputLocked() && hard != nullptr &&
+        hard->visible && hard->cursorInside()) {
+        showLock();
+    }
+    return result;
+}
+
+void SG_WINDOW_GAME_MODE::showLock() {
+    if (owner() != nullptr && !owner()->isShown(kLockWindow)) {
+        if (TAM::G_WINDOW* lock = owner()->show(kLockWindow, false)) {
+            lock->setClickCallback(TAM::GUI_EVENT_UP, this, &lockClicked);
+        }
+    }
 }
 
 void SG_WINDOW_GAME_MODE::fillCounter(int32_t id, std::u16string& format, bool& captured,
@@ -273,14 +328,12 @@ void SG_WINDOW_GAME_MODE::onCommand(int32_t id) {
         hide(false);
         break;
     case HARD:
-        if (player != nullptr && player->hardModeUnlocked()) {
+        if (player != nullptr && !hardLocked_) {
             player->setDifficulty(kHard);
             goBack_ = false;
             hide(false);
-        } else if (owner() != nullptr) {
-            if (TAM::G_WINDOW* lock = owner()->show(kLockWindow, false)) {
-                lock->setClickCallback(TAM::GUI_EVENT_UP, this, &lockClicked);
-            }
+        } else {
+            showLock();
         }
         break;
     default:
@@ -310,9 +363,7 @@ void SG_WINDOW_GAME_MODE::stepStarted(TC_TUTORIAL_STEP* step) {
 }
 
 void SG_WINDOW_GAME_MODE::tutorialFinished() {
-    if (auto* hard = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(HARD))) {
-        hard->setNormalState();
-    }
+    refreshHard();
 }
 
 } // namespace game

@@ -87,13 +87,23 @@ class SG_WINDOW_GAME_MODE : public TAM::G_WINDOW,
                             public TAM::gListener,
                             public TI_TUTORIAL_LISTENER {
 public:
-    enum : int32_t { BACK = 1, EASY = 2, HARD = 3, EASY_COUNTER = 4, HARD_COUNTER = 5 };
+    enum : int32_t {
+        BACK = 1,
+        EASY = 2,
+        HARD = 3,
+        EASY_COUNTER = 4,
+        HARD_COUNTER = 5,
+        HARD_TEXT = 23
+    };
     static constexpr const char* kLockWindow = "mode_select_pack_lock";
 
     using G_WINDOW::G_WINDOW;
     void onShowBegin() override;
     void onHideBegin() override;
     void onCommand(int32_t id) override;
+    // A click on Hard while it is locked (greyed out, so the button itself takes none) tells
+    // why.
+    int32_t keyUp(int32_t key) override;
 
     // The tutorial's step 0 of this screen keeps hard mode shut until the tutorial ends.
     void tutorialStepStarted(int32_t stepId);
@@ -104,6 +114,11 @@ public:
 
 private:
     void fillCounter(int32_t id, std::u16string& format, bool& captured, int32_t value);
+    // Hard is drawn greyed out, with a line saying how it opens, exactly while it is locked.
+    void refreshHard();
+    void showLock();
+    bool hardLocked_ = false;
+    std::u16string hardText_;
     static void lockClicked(void* context, int32_t id);
 
     bool goBack_ = false;

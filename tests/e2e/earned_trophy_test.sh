@@ -3,7 +3,8 @@
 # through the real window with xdotool and checked on screenshots:
 #   an empty save folder; the trophy room shows "Pocket Money" (have 1,000 coins) locked; a new
 #   player skips the tutorial and plays the first pack from its first level, pairing free cards
-#   and dealing from the stockpile until each frame ends, one level after another, until the
+#   and dealing from the stockpile until each frame ends (the first one twice: Play again starts
+#   it over at 0 points, the coins it won kept), one level after another, until the
 #   trophy notice comes up over the level: the level is paused under it (a click on the board
 #   does nothing), OK closes it and play goes on, with the trophy's bonus paid. The frame is
 #   played to its end and the window closed. A second start shows the trophy earned in the
@@ -224,6 +225,21 @@ index=0
 while :; do
     play_frame "$index"
     line=$(last_board | cut -d: -f2-)
+    if [ "$index" = 0 ] && [ -z "${replayed:-}" ]; then
+        # Play again: the frame starts over at 0 points, and the coins it won stay won.
+        replayed=1
+        points=$(field "$line" score)
+        coins=$(field "$line" money)
+        [ "$points" -gt 0 ] || fail "the first frame won no points to lose"
+        lines=$(board_lines)
+        go 400 544 "Play again did not close the finish panel" window_is gameplay_finish hidden
+        wait_until 60 more_board_lines_than "$lines" || fail "Play again did not deal the frame again"
+        line=$(last_board | cut -d: -f2-)
+        [ "$(field "$line" score)" = 0 ] || fail "Play again started at $(field "$line" score) points, not 0"
+        [ "$(field "$line" money)" = "$coins" ] || fail "Play again changed the coins from $coins"
+        say "Play again: the frame starts at 0 points (it had $points), the $coins coins stay"
+        continue
+    fi
     say "level $((index + 1)) ended with $(field "$line" money) coins after $moves moves in all"
     earned_in_trace tr_money_1 && [ "$notices" -ge "$(trophies_earned)" ] && break
     [ "$index" -lt 5 ] || fail "six levels did not earn 1,000 coins"

@@ -35,6 +35,10 @@ title_words() {
     park
     wait_until 60 title_at_rest || fail "the title did not come to rest (LC_ALL=$1 LC_MESSAGES=$2 LANG=$3)"
     printf -v "$into" '%s' "$(words)"
+    # The window's own name, as the desktop's task bar shows it, is the same in every language.
+    local name
+    name=$(xprop -id "$wid" _NET_WM_NAME 2>/dev/null | sed -n 's/^[^"]*"\(.*\)"$/\1/p')
+    [ "$name" = "Pinfall Solitaire" ] || fail "the window is titled '$name' (LANG=$3)"
     end_game 10
 }
 
@@ -50,4 +54,4 @@ title_words elsewhere "" "" it_IT.UTF-8
 [ "$plain" = "$english" ] || fail "LC_ALL=C did not show English"
 [ "$elsewhere" = "$english" ] || fail "a locale without texts of its own did not show English"
 grep -q "pinfall: the language" "$sandbox/stderr.log" && fail "a locale was taken for a setting"
-echo "PASS: the title follows LC_ALL, LC_MESSAGES and LANG, English otherwise"
+echo "PASS: the title follows LC_ALL, LC_MESSAGES and LANG, English otherwise; the window is titled Pinfall Solitaire"

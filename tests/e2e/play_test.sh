@@ -3,8 +3,8 @@
 # checked on screenshots at every step:
 #   empty save folder -> the title; Play asks for a name; a name with letters beyond ASCII is
 #   accepted; Easy; the first pack; its first level; the board is dealt; the deck is clicked
-#   until the stockpile is empty and once more, for each try, which ends the frame whatever the
-#   deal; the score notice (caught on screen as soon as the game's trace says it is coming in)
+#   until the stockpile is empty and once more, for each try (on the last try, jokers in hand,
+#   the empty deck asks first and a second click ends the frame); the score notice (caught on screen as soon as the game's trace says it is coming in)
 #   and the finish panel appear; Next starts level 2; closing the window
 #   ends the game with exit status 148 (100500); a second start greets the player by name, and
 #   the level list shows level 1's marks and level 2 open; pinfall-data agrees.
@@ -122,7 +122,12 @@ notices_coming() { grep -c '^window gameplay_score opening$' "$trace"; }
 more_notices_than() { [ "$(notices_coming)" -gt "$1" ]; }
 # A click on the empty deck while the finish panel comes in brings no notice.
 notice_or_finish() { more_notices_than "$1" || grep -q '^window gameplay_finish ' "$trace"; }
+# On the last try, with the new player's jokers in hand, the empty deck asks before it ends
+# the frame (the trace's board line says ask=1).
+deck_asks() { grep '^board ' "$trace" | tail -n 1 | grep -q ' ask=1 '; }
+notice_finish_or_question() { notice_or_finish "$1" || deck_asks; }
 saw_notice=0
+asked=0
 for _ in $(seq 300); do
     snap
     finish_shown && break
@@ -135,7 +140,18 @@ for _ in $(seq 300); do
         # said so, screenshots follow it until its frame is seen (it stands about 1.6 s).
         coming=$(notices_coming)
         click 404 665
-        wait_until 20 notice_or_finish "$coming" || fail "neither a score notice nor the finish came"
+        wait_until 20 notice_finish_or_question "$coming" ||
+            fail "neither a score notice, the finish nor the deck's question came"
+        if deck_asks; then
+            more_notices_than "$coming" && fail "the deck asked and ended the try all the same"
+            asked=1
+            say "the last try's empty deck asks before it ends the frame"
+            sleep 0.3
+            snap
+            keep deck_asks.png
+            click 404 665
+            wait_until 20 notice_or_finish "$coming" || fail "the second click did not end the frame"
+        fi
         if more_notices_than "$coming"; then
             for _ in $(seq 20); do
                 snap
@@ -153,6 +169,7 @@ for _ in $(seq 300); do
 done
 see 20 "the finish panel" finish_shown
 [ "$saw_notice" = 1 ] || fail "the score notice was not seen on the screen"
+[ "$asked" = 1 ] || fail "the last try's empty deck ended the frame without asking, jokers in hand"
 
 click 512 458
 # The old board goes back to the stockpile first, which looks dealt for a moment: the trace

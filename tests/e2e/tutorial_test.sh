@@ -65,6 +65,11 @@ for spot in 340,300 312,470 420,300 712,470 404,665 232,470 523,668 56,700 ask 2
     step_click "${spot%,*}" "${spot#*,}" 1.2
     hint || fail "the tutorial ended early, before the click at $spot"
 done
+# Two short words in free play (the multiplier and gold stars, the reshuffle): a deal each.
+for word in multiplier reshuffle; do
+    step_click 404 665 1.5
+    hint || fail "the tutorial ended before its word on the $word"
+done
 step_click 404 665 1.5 # the last step: dealing on their own ends the tutorial
 wait_until 5 no_hint || fail "the tutorial did not end after its last step"
 restart_shows_no_hint "finished"

@@ -33,6 +33,30 @@ BOARD_BOTTOM = 596.0
 BOARD_TOP = 40.0
 # Overlaps smaller than this (square pixels) are slips of the layout, not a card lying on another.
 MIN_COVER = 40.0
+# Room kept between a card's body and a panel of the HUD.
+HUD_GAP = 4.0
+HUD_LIST = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "data",
+                        "share", "main", "game_process", "windows", "all_windows.xml")
+
+
+def hud_panels(list_file=HUD_LIST):
+    """The panels of the level screen's HUD as (left, top, right, bottom), read from the HUD's
+    own window files as `pinfall-level check` reads them: every PANEL9, its SIZE about its
+    POSITION, moved by its window's _position."""
+    import xml.etree.ElementTree as ET
+    folder = os.path.dirname(list_file)
+    panels = []
+    for entry in ET.parse(list_file).getroot().iter("window"):
+        window = ET.parse(os.path.join(folder, entry.get("file").split(" ")[-1])).getroot()
+        dx, dy = (float(v) for v in window.get("_position", "0 0").split())
+        for panel in window.iter("PANEL9"):
+            w, h = (float(v) for v in panel.findtext("SIZE").split())
+            x, y = (float(v) for v in panel.findtext("POSITION").split())
+            panels.append((dx + x - w / 2, dy + y - h / 2, dx + x + w / 2, dy + y + h / 2))
+    return panels
+
+
+HUD_PANELS = hud_panels()
 
 
 class Card:
@@ -173,9 +197,49 @@ class Level:
         self.cards.extend(cards)
         return cards
 
+    def under_hud(self, c, x=None, y=None):
+        """Whether the card's body (its bounding box when tilted), at x, y, comes within
+        HUD_GAP of a panel of the HUD."""
+        x = c.x if x is None else x
+        y = c.y if y is None else y
+        a = math.radians(c.angle)
+        co, si = abs(math.cos(a)), abs(math.sin(a))
+        hw = (BODY_W * co + BODY_H * si) / 2 + HUD_GAP
+        hh = (BODY_W * si + BODY_H * co) / 2 + HUD_GAP
+        return any(x + hw > l and x - hw < r and y + hh > t and y - hh < b
+                   for (l, t, r, b) in HUD_PANELS)
+
+    def on_board(self, c, x, y):
+        dx, dy = x - c.x, y - c.y
+        return all(0 <= px + dx <= SCREEN_W and BOARD_TOP <= py + dy <= BOARD_BOTTOM
+                   for (px, py) in c.corners(CELL_W, CELL_H))
+
+    def clear_of_hud(self):
+        """Moves the layout off the HUD's panels, a card there being hidden and a click on the
+        panel taking it: the smallest shift of the whole layout that clears them, and where no
+        shift is enough the layout drawn a little closer together about its middle first (the
+        cards keep their size, so the closer layout may cover more)."""
+        if not any(self.under_hud(c) for c in self.cards):
+            return
+        cx = sum(c.x for c in self.cards) / len(self.cards)
+        cy = sum(c.y for c in self.cards) / len(self.cards)
+        shifts = sorted(((dx, dy) for dx in range(-160, 161, 4) for dy in range(-80, 81, 4)),
+                        key=lambda d: (abs(d[0]) + abs(d[1]), d))
+        for k in range(0, 31):
+            scale = 1.0 - 0.01 * k
+            placed = [(c, cx + (c.x - cx) * scale, cy + (c.y - cy) * scale) for c in self.cards]
+            for dx, dy in shifts:
+                if all(self.on_board(c, x + dx, y + dy) and not self.under_hud(c, x + dx, y + dy)
+                       for c, x, y in placed):
+                    for c, x, y in placed:
+                        c.x, c.y = round(x + dx, 1), round(y + dy, 1)
+                    return
+        raise SystemExit(f"level {self.number}: no room for the layout clear of the HUD")
+
     def link(self):
         """Numbers the cards (lowest layer first, then top to bottom, left to right) and works
-        out which card lies on which."""
+        out which card lies on which, once the layout lies clear of the HUD."""
+        self.clear_of_hud()
         self.cards.sort(key=lambda c: (c.layer, round(c.y), round(c.x)))
         for i, c in enumerate(self.cards, start=1):
             c.id = i
@@ -243,6 +307,8 @@ class Level:
             # cards.
             if not c.over and abs(c.angle) > 0.01:
                 problems.append(f"card {c.id} starts face up but is tilted")
+            if self.under_hud(c):
+                problems.append(f"card {c.id} at ({c.x:.0f}, {c.y:.0f}) lies under the HUD")
         specials = sum(c.special for c in self.cards)
         ordinary = len(self.cards) - specials
         if specials != 10:

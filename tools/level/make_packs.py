@@ -55,7 +55,9 @@ class Level(base.Level):
 
     def settle(self):
         """Links the cards; a tilted card that ends up free is straightened (a face-up card
-        must not be tilted, see validate), and the cards are linked again until none is."""
+        must not be tilted, see validate), and the cards are linked again until none is. The
+        layout is moved clear of the HUD first, so the layers follow where the cards lie."""
+        self.clear_of_hud()
         for _ in range(8):
             self.relayer()
             self.link()
@@ -177,20 +179,20 @@ def column(x, top, n, dy=50, layer=0, group="column"):
 # pins are chosen than the layout's own depths say, the bonus cards and the stockpile.
 TUNING = {
     ("Pack02", 0): (-1, 3, 16), ("Pack02", 1): (-1, 3, 22), ("Pack02", 2): (-4, 3, 22),
-    ("Pack02", 3): (0, 3, 20), ("Pack02", 4): (-1, 3, 20), ("Pack02", 5): (-1, 3, 22),
+    ("Pack02", 3): (0, 3, 20), ("Pack02", 4): (-1, 3, 24), ("Pack02", 5): (-1, 3, 22),
     ("Pack02", 6): (-1, 3, 20), ("Pack02", 7): (0, 3, 16), ("Pack02", 8): (0, 3, 20),
     ("Pack02", 9): (-1, 3, 16), ("Pack03", 0): (-3, 2, 18), ("Pack03", 1): (-1, 3, 18),
     ("Pack03", 2): (-1, 3, 18), ("Pack03", 3): (0, 3, 14), ("Pack03", 4): (-2, 3, 22),
     ("Pack03", 5): (-2, 3, 16), ("Pack03", 6): (-1, 3, 20), ("Pack03", 7): (-2, 2, 22),
-    ("Pack03", 8): (0, 2, 20), ("Pack03", 9): (-1, 3, 22), ("Pack04", 0): (-3, 2, 18),
-    ("Pack04", 1): (-1, 2, 12), ("Pack04", 2): (0, 2, 16), ("Pack04", 3): (-2, 2, 18),
-    ("Pack04", 4): (-1, 2, 12), ("Pack04", 5): (-1, 2, 18), ("Pack04", 6): (-3, 2, 18),
+    ("Pack03", 8): (-1, 2, 18), ("Pack03", 9): (-2, 2, 22), ("Pack04", 0): (-3, 2, 18),
+    ("Pack04", 1): (-2, 2, 20), ("Pack04", 2): (0, 2, 16), ("Pack04", 3): (-2, 2, 18),
+    ("Pack04", 4): (-1, 2, 12), ("Pack04", 5): (-2, 2, 16), ("Pack04", 6): (-3, 2, 18),
     ("Pack04", 7): (-2, 2, 20), ("Pack04", 8): (0, 2, 18), ("Pack04", 9): (-1, 2, 18),
-    ("Pack05", 0): (0, 1, 12), ("Pack05", 1): (-3, 1, 18), ("Pack05", 2): (0, 2, 16),
-    ("Pack05", 3): (-1, 2, 16), ("Pack05", 4): (-4, 1, 16), ("Pack05", 5): (-1, 2, 14),
+    ("Pack05", 0): (0, 1, 12), ("Pack05", 1): (-3, 1, 18), ("Pack05", 2): (-1, 2, 18),
+    ("Pack05", 3): (-1, 2, 16), ("Pack05", 4): (-4, 1, 16), ("Pack05", 5): (-1, 1, 20),
     ("Pack05", 6): (0, 2, 12), ("Pack05", 7): (-2, 1, 16), ("Pack05", 8): (-2, 2, 16),
-    ("Pack05", 9): (-2, 2, 16), ("Pack06", 0): (-1, 2, 16), ("Pack06", 1): (-3, 1, 14),
-    ("Pack06", 2): (-2, 1, 10), ("Pack06", 3): (-4, 2, 14), ("Pack06", 4): (-4, 1, 12),
+    ("Pack05", 9): (-2, 2, 16), ("Pack06", 0): (-1, 2, 18), ("Pack06", 1): (-3, 1, 14),
+    ("Pack06", 2): (-2, 1, 10), ("Pack06", 3): (-4, 1, 18), ("Pack06", 4): (-4, 1, 12),
     ("Pack06", 5): (-3, 2, 16), ("Pack06", 6): (-4, 1, 14), ("Pack06", 7): (-4, 1, 12),
     ("Pack06", 8): (-4, 2, 12), ("Pack06", 9): (-1, 2, 16),
 }
@@ -661,11 +663,13 @@ def trophy():
 def daybreak():
     lv = Level("Pack06", 0, "Daybreak", 601)
     lv.notes = ["The sun comes up behind hills of stacked arcs, clouds above."]
-    lv.add([Card(512, 330, 0, group="sun")])
-    lv.add(ring(512, 330, 80, 6, layer=1, group="sun_rim"))
-    lv.add(arc(512, 700, 520, -52, 52, 12, layer=3, group="far"))
-    lv.add(arc(512, 700, 420, -48, 48, 10, layer=4, group="near"))
-    lv.add(row(512, 130, 4, dx=250, layer=0, group="clouds"))
+    # Drawn about the middle of the board beside the HUD's left panels, the hills two cards
+    # fewer each so that they keep their spacing there.
+    lv.add([Card(580, 330, 0, group="sun")])
+    lv.add(ring(580, 330, 80, 6, layer=1, group="sun_rim"))
+    lv.add(arc(580, 700, 520, -47, 47, 10, layer=3, group="far"))
+    lv.add(arc(580, 700, 420, -43, 43, 8, layer=4, group="near"))
+    lv.add(row(580, 150, 4, dx=220, layer=0, group="clouds"))
     return finish(lv, [4, 5, 3, 6, 4], 1, 14)
 
 

@@ -73,6 +73,10 @@ bool ToolHost::passedTutorial() const {
     return player_ && player_->passedTutorial();
 }
 
+std::vector<std::vector<int32_t>> ToolHost::currentPackSheet() {
+    return game::packSheet(catalogue_.currentPackRecord(player_.get()), kPackLevels);
+}
+
 std::vector<int32_t>* ToolHost::currentLevelRecord() {
     game::gLevelInfo* record = catalogue_.currentLevelRecord(player_.get());
     return record ? &record->progress : nullptr;

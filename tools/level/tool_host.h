@@ -66,6 +66,7 @@ public:
     int32_t currentPackLevelCount() const override { return kPackLevels; }
     std::u16string currentPackName() const override { return u"pinfall-level"; }
     std::vector<int32_t>* currentLevelRecord() override;
+    std::vector<std::vector<int32_t>> currentPackSheet() override;
     bool bowlingEdition() const override { return bowling_; }
     void levelWon() override;
     void savePlayers() override { ++saves; }

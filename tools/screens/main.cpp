@@ -1,6 +1,9 @@
 // pinfall-screens: the game's menu windows without the game. PINFALL_SCREENS names the
 // windows to show, separated by commas (default: the title screens); clicks go to them as in
 // the game, with a sample player, and the level commands they send are printed.
+// PINFALL_SCREENS_SAMPLE=pack_done gives the sample player the first pack bowled through (ten
+// strikes), so the second pack is newly open.
+#include "engine/graphics/render.h"
 #include "engine/service/game_service.h"
 #include "tools/common/program_window.h"
 #include "tools/screens/preview.h"

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace game {
@@ -28,6 +29,10 @@ constexpr const char* kWindowSet = "data/share/main/other scenes.xml";
 // The sample player's history: the first frames of the first pack, one of each kind, and
 // counters that earn a few trophies (some on the first page) and leave the rest locked.
 const std::vector<std::vector<int32_t>> kSampleFrames = {{10}, {7, 3}, {6, 2}};
+// With PINFALL_SCREENS_SAMPLE=pack_done: the first pack bowled through, every frame a strike,
+// which opens the second pack.
+const std::vector<std::vector<int32_t>> kPackDoneFrames = {{10}, {10}, {10}, {10}, {10},
+                                                           {10}, {10}, {10}, {10}, {10, 10, 10}};
 const struct {
     const char* counter;
     int32_t value;
@@ -146,14 +151,17 @@ void gScreensPreview::makeSamplePlayer() {
     for (const auto& entry : kSampleCounters) {
         sample->setCounter(entry.counter, entry.value);
     }
+    const char* wanted = std::getenv("PINFALL_SCREENS_SAMPLE");
+    const std::vector<std::vector<int32_t>>& history =
+        wanted != nullptr && std::string(wanted) == "pack_done" ? kPackDoneFrames : kSampleFrames;
     if (catalogue_.packCount() > 0) {
         catalogue_.selectPack(0);
-        int32_t frames = std::min<int32_t>(static_cast<int32_t>(kSampleFrames.size()),
+        int32_t frames = std::min<int32_t>(static_cast<int32_t>(history.size()),
                                            catalogue_.currentPack()->levelCount());
         for (int32_t i = 0; i < frames; ++i) {
             catalogue_.setCurrentLevelIndex(i);
             if (gLevelInfo* record = catalogue_.currentLevelRecord(sample)) {
-                record->progress = kSampleFrames[static_cast<size_t>(i)];
+                record->progress = history[static_cast<size_t>(i)];
             }
             catalogue_.levelWon(sample);
         }

@@ -1,8 +1,10 @@
 #include "game/gameplay/hud/hud_base.h"
 
+#include "engine/gui/button.h"
 #include "engine/gui/image_panel.h"
 #include "engine/gui/label.h"
 #include "engine/gui/xml_values.h"
+#include "game/gameplay/hud/hud_button_label.h"
 #include "game/gameplay/signals.h"
 
 #include <cmath>
@@ -169,6 +171,22 @@ void sgHUD_Base::namedValue(void* self, const std::string& name, TAM::gAny* valu
     if (value != nullptr) {
         static_cast<sgHUD_Base*>(self)->showValue(name, *value);
     }
+}
+
+// --- sgHUD_ButtonWithLabel ----------------------------------------------------------------
+
+void sgHUD_ButtonWithLabel::showValue(const std::string& name, const TAM::gAny& value) {
+    if (name == "joker_ready") {
+        if (auto* button = dynamic_cast<TAM::TC_GUI_BUTTON5*>(gui().find(1));
+            button != nullptr && button->state() != TAM::TC_GUI_BUTTON5::DISABLED) {
+            if (hudValueText(value).empty()) {
+                button->setNormalState();
+            } else {
+                button->setCheckedState();
+            }
+        }
+    }
+    sgHUD_Base::showValue(name, value);
 }
 
 } // namespace game

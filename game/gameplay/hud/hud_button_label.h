@@ -7,6 +7,10 @@ namespace game {
 class sgHUD_ButtonWithLabel : public sgHUD_Base {
 public:
     using sgHUD_Base::sgHUD_Base;
+
+    // "joker_ready" (the armed joker's words) also lights the window's button while it holds
+    // any: the armed joker shows plainly on its button.
+    void showValue(const std::string& name, const TAM::gAny& value) override;
 };
 
 } // namespace game

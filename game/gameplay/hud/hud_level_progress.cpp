@@ -2,9 +2,11 @@
 
 #include "engine/gui/image_panel.h"
 #include "engine/gui/xml_values.h"
+#include "game/gameplay/bowling.h"
 #include "game/gameplay/card.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace game {
 
@@ -65,28 +67,26 @@ void sgHUD_LevelProgress::showPinsFrame(int32_t frame) {
 
 void sgHUD_LevelProgress::onLevelStarted() {
     rolls_ = {0};
-    shownRollBoxes_ = 2;
     showPinsFrame(0);
 }
 
-void sgHUD_LevelProgress::onCardsMatched(sgCard* a, sgCard* b) {
-    if (rolls_.empty()) {
-        rolls_.push_back(0);
-    }
-    for (sgCard* card : {a, b}) {
-        if (card != nullptr && card->live.special) {
-            ++rolls_.back();
+void sgHUD_LevelProgress::showValue(const std::string& name, const TAM::gAny& value) {
+    // The scene tells the frame as the board keeps it: the rolls with the try in progress
+    // last, the pins down on the rack now (a tenth frame's rack is set up again after a strike
+    // or a spare) and how many balls the frame can have.
+    if (name == "frame_rolls") {
+        rolls_.clear();
+        std::istringstream in(hudValueText(value));
+        for (int32_t roll = 0; in >> roll;) {
+            rolls_.push_back(roll);
         }
+    } else if (name == "rack_pins") {
+        showPinsFrame(std::stoi("0" + hudValueText(value)));
+    } else if (name == "roll_boxes") {
+        const int32_t* boxes = value.as<int32_t>();
+        shownRollBoxes_ = boxes != nullptr && *boxes >= 1 && *boxes <= 3 ? *boxes : 2;
     }
-    int32_t sum = 0;
-    for (int32_t roll : rolls_) {
-        sum += roll;
-    }
-    showPinsFrame(sum);
-}
-
-void sgHUD_LevelProgress::onStockpileEmpty() {
-    rolls_.push_back(0);
+    sgHUD_Base::showValue(name, value);
 }
 
 void sgHUD_LevelProgress::render() {
@@ -97,24 +97,43 @@ void sgHUD_LevelProgress::render() {
         return;
     }
     TAM::TS_VECTOR3 own = box->transform.position;
+    TAM::TS_VECTOR3 ownScale = box->transform.scale;
     TAM::TS_VECTOR3 screen = box->transform.world().position;
     bool withFont = scoreFont_.apply();
+    // Three boxes (the tenth frame) stand closer and a little smaller, inside the same width
+    // as two: centred on where the two stand.
+    bool three = shownRollBoxes_ > 2;
+    float step = three ? 0.75f : 1.0f;
+    float startX =
+        (scoreShiftX_ - scoreShiftX_ * step * static_cast<float>(shownRollBoxes_ - 1)) / 2;
+    float startY =
+        (scoreShiftY_ - scoreShiftY_ * step * static_cast<float>(shownRollBoxes_ - 1)) / 2;
+    std::vector<std::string> marks = rollMarks(rolls_);
     box->visible = true;
+    if (three) {
+        box->transform.scale = {ownScale.x * 0.85f, ownScale.y * 0.85f, ownScale.z};
+    }
     for (int32_t i = 0; i < shownRollBoxes_; ++i) {
-        float dx = scoreShiftX_ * static_cast<float>(i);
-        float dy = scoreShiftY_ * static_cast<float>(i);
+        float dx = startX + scoreShiftX_ * step * static_cast<float>(i);
+        float dy = startY + scoreShiftY_ * step * static_cast<float>(i);
         box->transform.position = {own.x + dx, own.y + dy, own.z};
         box->render();
         bool hasRoll = i < static_cast<int32_t>(rolls_.size());
         float x = std::trunc(screen.x + dx);
         float y = std::trunc(screen.y + dy);
-        lastDrawn_.push_back({x, y, hasRoll ? rolls_[static_cast<size_t>(i)] : -1});
+        std::u16string mark;
+        if (hasRoll) {
+            const std::string& m = marks[static_cast<size_t>(i)];
+            mark.assign(m.begin(), m.end());
+        }
+        lastDrawn_.push_back({x, y, hasRoll ? rolls_[static_cast<size_t>(i)] : -1, mark});
         if (hasRoll && withFont) {
             // The wide path centres a line on its point as the labels do.
-            scoreFont_.font->wprint(x, y, u"%i", rolls_[static_cast<size_t>(i)]);
+            scoreFont_.font->drawWideText(x, y, mark);
         }
     }
     box->transform.position = own;
+    box->transform.scale = ownScale;
     box->visible = false;
 }
 

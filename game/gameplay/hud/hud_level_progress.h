@@ -27,14 +27,16 @@ public:
     // Where the roll boxes were drawn in the last render, and the counts written in them.
     struct DrawnBox {
         float x, y;
-        int32_t count; // -1: an empty box
+        int32_t count;       // -1: an empty box
+        std::u16string mark; // what the box shows: X, / or the pins
     };
     const std::vector<DrawnBox>& lastDrawn() const { return lastDrawn_; }
 
+    // "frame_rolls", "rack_pins" and "roll_boxes" from the scene; the rest as every HUD window.
+    void showValue(const std::string& name, const TAM::gAny& value) override;
+
 protected:
     void onLevelStarted() override;
-    void onCardsMatched(sgCard* a, sgCard* b) override;
-    void onStockpileEmpty() override;
 
 private:
     void showPinsFrame(int32_t frame);

@@ -66,6 +66,10 @@ protected:
             run({"deck", "wait"});
         }
         std::string click = driver.command("deck");
+        if (driver.gameplay().board().stockpile().askingToEnd()) {
+            // The frame's last try asks before it ends while a move is left: confirm.
+            click += driver.command("deck");
+        }
         return click + driver.command("wait");
     }
     game::sgGameplay& scene() { return driver.gameplay(); }
@@ -201,6 +205,46 @@ TEST_F(GameplayScript, UsedUpTriesEndTheFrame) {
         << end;
 }
 
+// The empty deck on the last try: while a move is left (a free pair, a joker in hand) the first
+// click only asks, and a move in between takes the question back; with no move left one click
+// ends the frame, and an earlier try is never asked about.
+TEST_F(GameplayScript, TheLastTrysEmptyDeckAsksBeforeEndingTheFrame) {
+    auto asking = [this] { return scene().board().stockpile().askingToEnd(); };
+    start("pins.xml");
+    run({"wait"});
+    endTry();
+    while (!driver.gameplay().board().stockpile().stockpile.empty()) {
+        run({"deck", "wait"});
+    }
+    std::string asked = run({"deck"});
+    EXPECT_TRUE(asking());
+    EXPECT_FALSE(has(asked, "\"ended\": true")) << asked;
+    EXPECT_TRUE(has(asked, "\"rolls\": [0]")) << asked;
+    // A match instead of the second click: the next click asks again, the one after ends.
+    run({"press 12", "press 13", "wait"});
+    EXPECT_FALSE(asking());
+    run({"deck"});
+    EXPECT_TRUE(asking());
+    std::string ended = run({"deck", "wait"});
+    EXPECT_FALSE(asking());
+    EXPECT_TRUE(has(ended, "\"ended\": true")) << ended;
+
+    // Two covered pins and nothing to match: the first try ends and then the frame, one click
+    // each.
+    start("stuck.xml");
+    run({"wait"});
+    run({"deck", "wait"});
+    EXPECT_FALSE(asking());
+    EXPECT_TRUE(has(run({"deck", "wait"}), "\"ended\": true"));
+
+    // The same board with a joker in hand asks.
+    start("stuck.xml");
+    driver.host().counters()->addCounter("player_joker_amount", 1);
+    run({"wait", "deck", "wait", "deck"});
+    EXPECT_TRUE(asking());
+    EXPECT_TRUE(has(run({"deck", "wait"}), "\"ended\": true"));
+}
+
 TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
     start("pins.xml");
     run({"wait"});
@@ -209,10 +253,10 @@ TEST_F(GameplayScript, AFrameEndsOnceWhenTheLastPinLandsAfterTheTriesRanOut) {
     while (!driver.gameplay().board().stockpile().stockpile.empty()) {
         run({"deck", "wait"});
     }
-    // The last pair flies while the empty deck is clicked on the last try: the click ends
-    // the frame with both pins counted.
+    // The last pair flies while the empty deck is clicked on the last try (twice: the plain
+    // pair 12-13 is still there to take): the click ends the frame with both pins counted.
     takePairs(4, 1);
-    std::string ended = run({"deck"});
+    std::string ended = run({"deck", "deck"});
     EXPECT_TRUE(has(ended, "\"ended\": true, \"result\": 1, \"roll_text\": \"8 /\"")) << ended;
     int32_t saves = driver.host().saves;
     int32_t levels = static_cast<int32_t>(
@@ -322,9 +366,14 @@ TEST_F(GameplayScript, JokerMatchesAnyCardAndIsUsedOnce) {
     run({"wait"});
     std::string armed = run({"joker"});
     EXPECT_TRUE(has(armed, "\"joker_armed\": true"));
+    // The HUD is told in words while the joker is armed.
+    run({"wait 0.05"});
+    EXPECT_EQ(scene().values().getString("joker_ready"), "level_joker_ready");
     std::string joker = run({"press 1"});
     EXPECT_TRUE(has(joker, "\"value\": 70")) << joker;
     EXPECT_TRUE(has(joker, "\"joker_armed\": false"));
+    run({"wait 0.05"});
+    EXPECT_EQ(scene().values().getString("joker_ready"), "");
     EXPECT_TRUE(has(joker, "\"player_joker_amount\": 0"));
     EXPECT_TRUE(has(joker, "\"player_joker_counter\": 1"));
     // Any rank matches it.
@@ -410,6 +459,20 @@ TEST_F(GameplayScript, ASlotBonusAddsASlotAtOnce) {
     EXPECT_TRUE(has(three, "\"player_slots_amount\": 3"));
 }
 
+// A slot bonus past the settings' limit (the shop's last slot in the game) pays the coins
+// bonus instead of a slot the shop and its trophy do not know.
+TEST_F(GameplayScript, ASlotBonusPastItsLimitPaysCoins) {
+    start("bonus.xml");
+    driver.host().counters()->setCounter("player_slots_amount", 3);
+    scene().bonusChooser().setTypes({{"player_slots_amount", 1, "bonus_slot", 1.0f},
+                                     {"player_money", 100, "bonus_money %i", 0.0f}});
+    run({"wait"});
+    std::string paid = run({"press 11", "press 12"});
+    EXPECT_TRUE(has(paid, "\"player_slots_amount\": 3")) << paid;
+    EXPECT_TRUE(has(paid, "\"player_money\": 110")) << paid;
+    EXPECT_TRUE(has(paid, "{\"bonus\": \"bonus_money 100\"}")) << paid;
+}
+
 TEST_F(GameplayScript, TheSpecialsBonusKnocksDownEveryPin) {
     start("bonus.xml");
     scene().bonusChooser().setTypes({{"all_pins", 0, "bonus_all_pins", 1.0f}});
@@ -492,6 +555,26 @@ TEST_F(GameplayScript, PausesNestAndLevelEventsLeaveTheLevel) {
     run({"event level_close_levels", "wait"});
     EXPECT_EQ(driver.host().openedWindows.back(), "levels");
     EXPECT_FALSE(scene().board().active);
+}
+
+// "Play again" and the pause window's "Restart" send the same restart: the frame's points start
+// again from 0 (its shown counter too), while the coins the first attempt won stay won.
+TEST_F(GameplayScript, ARestartedFrameStartsAtNoPoints) {
+    start("pins.xml");
+    run({"wait"});
+    takePairs(0, 5);
+    std::string bowled = run({"wait"});
+    ASSERT_TRUE(has(bowled, "\"frame\": {\"ended\": true")) << bowled;
+    ASSERT_GT(scene().scoreEarned(), 0);
+    auto* counters = driver.host().counters();
+    ASSERT_NE(counters, nullptr);
+    int32_t coins = counters->counter("player_money");
+
+    std::string again = run({"event level_restart", "wait"});
+    EXPECT_TRUE(has(again, "\"score_earned\": 0")) << again;
+    EXPECT_EQ(counters->counter("player_money"), coins);
+    std::string one = run({"press 1", "press 2"});
+    EXPECT_TRUE(has(one, "\"score_earned\": 40")) << one;
 }
 
 TEST_F(GameplayScript, TheLastLevelOfThePackGoesBackToTheLevels) {

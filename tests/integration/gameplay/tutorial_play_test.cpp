@@ -144,7 +144,7 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     pugi::xml_document steps;
     ASSERT_TRUE(steps.load_file(assetFile("data/share/main/other/tutorial.xml").c_str()));
     start(assetFile(kLevel01), steps.document_element());
-    ASSERT_EQ(tutorial->stepCount(), 14u);
+    ASSERT_EQ(tutorial->stepCount(), 16u);
     // The mode and pack screens start and end their steps.
     tutorial->start(0);
     EXPECT_EQ(step(), 0u);
@@ -233,6 +233,15 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     EXPECT_TRUE(card(7)->live.removed);
     ASSERT_EQ(step(), 13u);
     EXPECT_FALSE(driver.host().player().passedTutorial());
+
+    // Two short words in free play (the multiplier and the gold stars, then the reshuffle):
+    // any deal moves each on.
+    for (uint32_t next : {14u, 15u}) {
+        driver.pressDeck();
+        settle();
+        ASSERT_EQ(step(), next);
+        EXPECT_FALSE(driver.host().player().passedTutorial());
+    }
 
     // On their own: the next deal ends the tutorial and frees everything.
     int32_t saves = driver.host().saves;

@@ -12,7 +12,7 @@ fi
 report=$("$tool" check "$@" 2>&1)
 status=$?
 # Problems are reported one a line as FILE:LINE: message.
-problems=$(printf '%s\n' "$report" | grep -E '^[^:]+:[0-9]+: ' || true)
+problems=$(printf '%s\n' "$report" | grep -E '^[^:]+:[0-9]+: |^warning: ' || true)
 if [ $status -ne 0 ] || [ -n "$problems" ]; then
     printf 'pinfall-level check exited %d:\n%s\n' "$status" "$report" >&2
     exit 1

@@ -98,6 +98,37 @@ TEST(StrikeCounters, RunAndBestRun) {
     }
 }
 
+// Runs read off the pack's sheet: frames 4, 5 and 5 again are two in a row, not three; a row
+// the frame joins in the middle counts whole for the best run.
+TEST(StrikeCounters, RunsAreRowsOfTheSheet) {
+    using Sheet = std::vector<std::vector<int32_t>>;
+    struct Case {
+        Sheet sheet;
+        int32_t index;
+        int32_t maxBefore;
+        int32_t run;
+        int32_t best;
+    };
+    const Sheet replayed = {{6, 3}, {}, {}, {10}, {10}, {}, {}, {}, {}, {}};
+    const Case cases[] = {
+        {{{10}, {}, {}}, 0, 0, 1, 1},
+        {replayed, 4, 0, 2, 2},
+        // The same frame bowled once more: still two in a row.
+        {replayed, 4, 2, 2, 2},
+        {{{10}, {6, 4}, {10}, {10}, {10}}, 2, 1, 1, 3},
+        {{{10}, {10}, {4, 3}, {10}}, 2, 2, 0, 2},
+        {{{10}, {10}, {10, 10, 10}}, 2, 0, 3, 3},
+    };
+    for (const Case& c : cases) {
+        testing_support::CounterMap counters;
+        counters.values = {{"player_strike_counter", 9},
+                           {"player_strike_counter_max", c.maxBefore}};
+        game::updateStrikeStreak(counters, c.sheet, c.index, 10);
+        EXPECT_EQ(counters.counter("player_strike_counter"), c.run) << c.index;
+        EXPECT_EQ(counters.counter("player_strike_counter_max"), c.best) << c.index;
+    }
+}
+
 TEST(Record, MorePinsOrFewerRollsWin) {
     EXPECT_TRUE(game::betterRolls({3, 2}, {}));
     EXPECT_TRUE(game::betterRolls({6, 1}, {3, 2}));

@@ -259,6 +259,35 @@ TEST_F(TutorialInputTest, OnlyARunningUnpausedStepTakesInput) {
     EXPECT_FALSE(tutorial.keyDown()) << "a press beside the overlay reaches the game";
 }
 
+// The purchase notice stands over the shop: the step's arrows (ids from 5) are not drawn
+// through it, its hint is.
+TEST_F(TutorialInputTest, MarksWaitWhileThePurchaseNoticeCoversTheirTarget) {
+    struct Mark : Probe {
+        using Probe::Probe;
+        void render() override { drawn += visible ? 1 : 0; }
+    };
+    auto* mark = new Mark(TC_TUTORIAL::kFirstMark);
+    tutorial.step(0)->gui().add(mark);
+    tutorial.step(0)->gui().rebuildDrawList();
+    pugi::xml_document notice;
+    ASSERT_TRUE(notice.load_string(
+        R"(<w _name="purchase_success" _typeOpen="SH_NONE" _typeClose="SH_NONE"/>)"));
+    windows.registerWindow(new TAM::G_WINDOW_SIMPLE(notice.document_element()));
+    tutorial.start(0);
+    tutorial.render();
+    EXPECT_EQ(mark->drawn, 1);
+    windows.show("purchase_success", true);
+    tutorial.render();
+    EXPECT_EQ(mark->drawn, 1) << "hidden under the notice";
+    EXPECT_EQ(hints[0]->drawn, 2);
+    EXPECT_TRUE(mark->visible);
+    windows.hide("purchase_success", true);
+    windows.update();
+    ASSERT_FALSE(windows.isShown("purchase_success"));
+    tutorial.render();
+    EXPECT_EQ(mark->drawn, 2);
+}
+
 TEST_F(TutorialInputTest, ReleasesPassOnExceptOnTheSkipButton) {
     tutorial.start(0);
     hints[0]->hot = true;

@@ -169,6 +169,24 @@ TEST_F(DialogsTest, EditBoxDeniesPunctuation) {
     EXPECT_EQ(w->text(), u"abcd'e7\"f");
 }
 
+// After a refusal the player types on: a click on the greyed OK (or beside the box) leaves
+// the keyboard with the box, and a list of refusals set for the box replaces the default one.
+TEST_F(DialogsTest, EditBoxKeepsTheKeyboardAfterARefusal) {
+    G_WINDOW_EDITBOX* w = editBox();
+    w->setValidator(noX, nullptr);
+    w->setDenied(u".");
+    open("name");
+    type(u"x");
+    ASSERT_TRUE(okGreyed(w));
+    clickAt(412, 484);
+    frame();
+    EXPECT_TRUE(wm->isShown("name"));
+    EXPECT_TRUE(w->textBox()->focused);
+    erase(1);
+    type(u"a b.");
+    EXPECT_EQ(w->text(), u"a b");
+}
+
 TEST_F(DialogsTest, EditBoxWithoutOkButtonNeverValidatesAndCancelStillCloses) {
     G_WINDOW_EDITBOX* w = editBox(false);
     EXPECT_EQ(w->okButton(), nullptr);

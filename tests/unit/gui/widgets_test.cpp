@@ -287,6 +287,16 @@ TEST_F(WidgetsTest, PlainSliderKeepsTheRunnerOnWholePixels) {
     EXPECT_FLOAT_EQ(quads[1].left, 90.0f) << "the fill starts at the track's left end";
     EXPECT_FLOAT_EQ(quads[1].right, 103.0f) << "and ends at the runner's centre";
     EXPECT_FLOAT_EQ(quads[1].u0, 0.5f);
+
+    // A press on the track moves the runner there before any drag.
+    moveTo(97, 50);
+    frame();
+    press();
+    frame();
+    EXPECT_FLOAT_EQ(slider->value(), 0.2f);
+    release();
+    frame();
+    EXPECT_EQ(takeKinds(), (std::vector<int32_t>{GUI_EVENT_DOWN, GUI_EVENT_UP}));
 }
 
 namespace {

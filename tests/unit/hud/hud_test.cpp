@@ -2,6 +2,7 @@
 // and the pins picture of the frame, and the multiplier meter's frames.
 #include "engine/core/events.h"
 #include "engine/graphics/font.h"
+#include "engine/gui/button.h"
 #include "engine/gui/label.h"
 #include "engine/gui/window_manager.h"
 #include "game/gameplay/card.h"
@@ -186,6 +187,26 @@ TEST_F(HudTest, ActionsSendTheirEventNames) {
     EXPECT_EQ(commands.size(), 1u);
 }
 
+// An armed joker lights its button until a card takes it; the pointer does not put it out.
+TEST_F(HudTest, TheArmedJokerLightsItsButton) {
+    auto* window = make<sgHUD_ButtonWithLabel>(R"(<w _type="SG_HUD_BUTTON_LABEL" _name="HUD_JOKER"
+        _typeOpen="SH_NONE" _typeClose="SH_NONE" _typePos="POS_IN_PIX" _position="0 0">
+      <GUI><BUTTON5 ID="1" TEXTURE="btn.png"><POSITION>100 100</POSITION></BUTTON5></GUI></w>)");
+    ASSERT_NE(window, nullptr);
+    hud->show("HUD_JOKER", true);
+    frame();
+    auto* button = static_cast<TAM::TC_GUI_BUTTON5*>(window->gui().find(1));
+    named("joker_ready", std::string("Joker ready"));
+    EXPECT_EQ(button->state(), TAM::TC_GUI_BUTTON5::CHECKED);
+    moveTo(100, 100);
+    frame();
+    moveTo(600, 600);
+    frame();
+    EXPECT_EQ(button->state(), TAM::TC_GUI_BUTTON5::CHECKED);
+    named("joker_ready", std::string());
+    EXPECT_EQ(button->state(), TAM::TC_GUI_BUTTON5::NORMAL);
+}
+
 const char* const kProgress = R"(<w _type="SG_HUD_LEVEL_PROGRESS" _name="HUD_PINS"
     _typeOpen="SH_NONE" _typeClose="SH_NONE" _typePos="POS_IN_PIX" _position="0 0">
   <SETTINGS special_cols="11" special_rows="1">
@@ -197,7 +218,7 @@ const char* const kProgress = R"(<w _type="SG_HUD_LEVEL_PROGRESS" _name="HUD_PIN
     <IMAGE ID="2" TEXTURE="box.png"><POSITION>300 40</POSITION></IMAGE>
   </GUI></w>)";
 
-TEST_F(HudTest, RollBoxesShowTheRollsAndThePinsTheirSum) {
+TEST_F(HudTest, RollBoxesShowTheRollsAsMarksAndThePinsDownOnTheRack) {
     auto* window = make<sgHUD_LevelProgress>(kProgress);
     ASSERT_NE(window, nullptr);
     hud->attach("HUD_PINS");
@@ -207,25 +228,16 @@ TEST_F(HudTest, RollBoxesShowTheRollsAndThePinsTheirSum) {
     EXPECT_EQ(window->rolls(), std::vector<int32_t>{0});
     EXPECT_EQ(window->pinsFrame(), 0);
 
-    // Three rolls: 4 pins, then 6, then none.
-    std::unique_ptr<sgCard> pin = card(true);
-    std::unique_ptr<sgCard> plain = card(false);
-    for (int i = 0; i < 2; ++i) {
-        raiseCards(hub, SIGNAL_CARDS_MATCHED, pin.get(), pin.get());
-    }
-    hub.raise(SIGNAL_STOCKPILE_EMPTY_CLICKED);
-    for (int i = 0; i < 3; ++i) {
-        raiseCards(hub, SIGNAL_CARDS_MATCHED, pin.get(), pin.get());
-    }
-    raiseCards(hub, SIGNAL_CARDS_MATCHED, plain.get(), nullptr);
-    hub.raise(SIGNAL_STOCKPILE_EMPTY_CLICKED);
-    EXPECT_EQ(window->rolls(), (std::vector<int32_t>{4, 6, 0}));
+    // The scene tells the rolls (the try in progress last) and the pins down on the rack.
+    named("frame_rolls", std::string("4 6"));
+    named("rack_pins", 10);
+    EXPECT_EQ(window->rolls(), (std::vector<int32_t>{4, 6}));
     EXPECT_EQ(window->pinsFrame(), 10);
 
     std::vector<gui_test::DrawnQuad> quads = draw([&] { hud->render(); });
     ASSERT_EQ(window->lastDrawn().size(), 2u);
     EXPECT_EQ(window->lastDrawn()[0].count, 4);
-    EXPECT_EQ(window->lastDrawn()[1].count, 6);
+    EXPECT_EQ(window->lastDrawn()[1].mark, u"/");
     EXPECT_FLOAT_EQ(window->lastDrawn()[0].x, 300.0f);
     EXPECT_FLOAT_EQ(window->lastDrawn()[1].x, 352.0f);
     EXPECT_FLOAT_EQ(window->lastDrawn()[1].y, 40.0f);
@@ -250,6 +262,19 @@ TEST_F(HudTest, RollBoxesShowTheRollsAndThePinsTheirSum) {
         }
     }
     EXPECT_TRUE(pinsDrawn);
+
+    // A tenth frame: three boxes in the width of two, a strike's X, the third ball in progress.
+    named("roll_boxes", 3);
+    named("frame_rolls", std::string("10 10 1"));
+    draw([&] { hud->render(); });
+    ASSERT_EQ(window->lastDrawn().size(), 3u);
+    std::vector<std::u16string> marks;
+    for (const auto& drawn : window->lastDrawn()) {
+        marks.push_back(drawn.mark);
+    }
+    EXPECT_EQ(marks, (std::vector<std::u16string>{u"X", u"X", u"1"}));
+    EXPECT_FLOAT_EQ(window->lastDrawn()[0].x, 300.0f - 13.0f);
+    EXPECT_FLOAT_EQ(window->lastDrawn()[2].x, 352.0f + 13.0f);
 
     // A new level starts with one empty roll.
     hub.raise(SIGNAL_LEVEL_STARTED);

@@ -162,6 +162,35 @@ TEST(PlayerProfile, XmlRoundTripKeepsEveryField) {
     EXPECT_EQ(read.easyPacks().size(), 2u);
 }
 
+// New names: spaces at the ends and doubled inside go, and a name differing from a taken one
+// only in case is the same name. Profiles already saved under such names still load.
+TEST(PlayerNames, TidiedAndComparedWithoutCase) {
+    EXPECT_EQ(game::tidyName(u"  Zoë   Müller "), u"Zoë Müller");
+    EXPECT_EQ(game::tidyName(u"   "), u"");
+    const struct {
+        const char16_t* a;
+        const char16_t* b;
+        bool same;
+    } cases[] = {
+        {u"O'Brien", u"o'brien", true}, {u"ZOË", u"zoë", true},   {u"ÉLODIE", u"élodie", true},
+        {u"ŁUKASZ", u"łukasz", true},   {u"Ёлка", u"ёлка", true}, {u"ИВАН", u"иван", true},
+        {u"Ann", u"Anne", false},       {u"Ann", u"Ånn", false},  {u"×", u"÷", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(game::sameName(c.a, c.b), c.same) << static_cast<int>(c.a[0]);
+    }
+    auto named = [](const std::u16string& name) {
+        auto profile = std::make_unique<gPlayer_Solitaire>();
+        profile->setName(name);
+        return profile;
+    };
+    gPlayerList list;
+    ASSERT_TRUE(list.add(named(u"O'Brien")));
+    EXPECT_EQ(list.findSameName(u"o'brien"), list.find(u"O'Brien"));
+    EXPECT_EQ(list.findSameName(u"Brien"), nullptr);
+    EXPECT_TRUE(list.add(named(u"o'brien")));
+}
+
 TEST(PlayersFile, ExactLayoutOfAProfile) {
     gPlayerList list;
     auto player = named(u"\u00C5sa");

@@ -49,6 +49,37 @@ TEST(PackScore, BowlingRules) {
     }
 }
 
+// The sheet shows a frame's running total only once it is known: a strike waits for the next
+// two balls, a spare for the next one, and an unplayed frame shows nothing.
+TEST(PackScore, TotalsAreShownOnceKnown) {
+    const gLevelInfo strike = level({10});
+    struct Case {
+        const char* what;
+        std::vector<gLevelInfo> levels;
+        int32_t index;
+        bool known;
+        int32_t frames = 10;
+    } cases[] = {
+        {"open frame", {level({3, 4})}, 0, true},
+        {"not played", {level({3, 4}), level({})}, 1, false},
+        {"never opened", {level({3, 4})}, 1, false},
+        {"strike, nothing after", {strike, level({})}, 0, false},
+        {"strike, one ball after", {strike, strike, level({})}, 0, false},
+        {"strike, two balls after", {strike, strike, level({4, 5})}, 0, true},
+        {"strike, a frame of two after", {strike, level({6, 3})}, 0, true},
+        {"spare, nothing after", {level({6, 4}), level({})}, 0, false},
+        {"spare, a ball after", {level({6, 4}), strike}, 0, true},
+        {"an earlier strike waits", {strike, level({3, 4})}, 1, true},
+        {"an earlier frame still waits", {strike, strike, level({})}, 1, false},
+        {"the last frame has its own balls", {level({3, 4}), level({10, 10, 5})}, 1, true, 2},
+        {"a strike before the last frame", {strike, level({10, 10, 5})}, 0, true, 2},
+        {"a last frame's strike needs nothing", {level({3, 4}), strike}, 1, true, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(game::frameTotalKnown(pack("P", c.levels), c.index, c.frames), c.known) << c.what;
+    }
+}
+
 class Progress : public ::testing::Test {
 protected:
     void SetUp() override {

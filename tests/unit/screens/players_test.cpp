@@ -28,7 +28,8 @@ protected:
                          <BUTTON5 ID="6" TEXTURE="btn.png"><POSITION>0 0</POSITION></BUTTON5>
                          <BUTTON5 ID="8" TEXTURE="btn.png"><POSITION>250 0</POSITION></BUTTON5>
                          <BUTTON5 ID="9" TEXTURE="btn.png"><POSITION>-250 100</POSITION></BUTTON5>
-                         <BUTTON5 ID="10" TEXTURE="btn.png"><POSITION>250 100</POSITION></BUTTON5>)"),
+                         <BUTTON5 ID="10" TEXTURE="btn.png"><POSITION>250 100</POSITION></BUTTON5>
+                         <BUTTON5 ID="11" TEXTURE="btn.png"><POSITION>0 100</POSITION></BUTTON5>)"),
             windowXml(R"(_type="G_WINDOW_EDITBOX" _name="player_enter_name" _modal="1" _layer="5")",
                       R"(<LINEBOX ID="2" TEXTURE="box.png" FONT="font.xml" FONT_TEXTURE="font.png"/>
                          <BUTTON5 ID="3" TEXTURE="btn.png"><POSITION>-100 200</POSITION></BUTTON5>
@@ -98,6 +99,19 @@ TEST_F(PlayersTest, OpeningSelectsTheCurrentPlayerOrTheFirstAndAnEmptyListCannot
     open();
     EXPECT_EQ(players->selectedName(), u"Bob");
     EXPECT_TRUE(normal(6));
+}
+
+// Back leaves the list for the title with the current player as it was, even with another
+// row selected.
+TEST_F(PlayersTest, BackLeavesTheCurrentPlayerAsItWas) {
+    addPlayers({u"Ann", u"Bob"});
+    host.current = host.findPlayer(u"Ann");
+    open();
+    list->selectByText(u"Bob");
+    click(0, 100);
+    EXPECT_FALSE(windows->isShown("player_list"));
+    EXPECT_EQ(host.current, host.findPlayer(u"Ann"));
+    EXPECT_EQ(host.take(), std::vector<std::string>{"show title"});
 }
 
 TEST_F(PlayersTest, ANewPlayerIsListedAndSelectedButNotMadeCurrentAndAUsedNameIsRefused) {

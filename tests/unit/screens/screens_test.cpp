@@ -156,13 +156,15 @@ TEST_F(ScreensTest, LevelTilesShowMarksAndFollowTheModesRules) {
     struct Case {
         int32_t mode;
         int32_t last;
-        std::vector<bool> enabled;
+        std::vector<bool> shown; // open, or bowled with its marks
+        std::vector<bool> clickable;
     };
-    // Three frames reached; in hard mode only the first and the one after the last played.
+    // Three frames reached; in hard mode only the first and the one after the last played take
+    // a click, and a frame bowled shows its marks all the same.
     const Case cases[] = {
-        {kEasy, 2, {true, true, true, false, false}},
-        {kHard, 1, {true, false, true, false, false}},
-        {kHard, -1, {true, false, false, false, false}},
+        {kEasy, 2, {true, true, true, false, false}, {true, true, true, false, false}},
+        {kHard, 1, {true, true, true, false, false}, {true, false, true, false, false}},
+        {kHard, -1, {true, true, true, false, false}, {true, false, false, false, false}},
     };
     for (const Case& c : cases) {
         player.easyPacks().clear();
@@ -173,9 +175,10 @@ TEST_F(ScreensTest, LevelTilesShowMarksAndFollowTheModesRules) {
         settle();
         gPages_Level* pages = levels->currentPages();
         ASSERT_NE(pages, nullptr);
-        for (size_t i = 0; i < c.enabled.size(); ++i) {
+        for (size_t i = 0; i < c.shown.size(); ++i) {
             auto* tile = static_cast<gLevel_Item*>(pages->item(i));
-            EXPECT_EQ(tile->itemEnabled(), c.enabled[i]) << "mode " << c.mode << " level " << i;
+            EXPECT_EQ(tile->itemEnabled(), c.shown[i]) << "mode " << c.mode << " level " << i;
+            EXPECT_EQ(tile->itemClickable(), c.clickable[i]) << "mode " << c.mode << " level " << i;
             EXPECT_EQ(tile->label(2), std::u16string(1, static_cast<char16_t>(u'1' + i)));
         }
         EXPECT_EQ(static_cast<gLevel_Item*>(pages->item(0))->label(3), u"X");
@@ -202,8 +205,9 @@ TEST_F(ScreensTest, ScoreSheetRowsCarryMarksAndRunningTotals) {
     struct Row {
         std::u16string number, marks, total;
     };
+    // The unplayed frame is blank, as on an alley's sheet.
     const Row rows[] = {
-        {u"1", u"X", u"20"}, {u"2", u"6 /", u"33"}, {u"3", u"3", u"36"}, {u"4", u"", u"0"}};
+        {u"1", u"X", u"20"}, {u"2", u"6 /", u"33"}, {u"3", u"3", u"36"}, {u"4", u"", u""}};
     for (size_t i = 0; i < 4; ++i) {
         auto* row = static_cast<gLevel_Score_Item*>(sheet->item(i));
         EXPECT_EQ(row->label(1), rows[i].number) << i;
@@ -321,7 +325,7 @@ TEST_F(ScreensTest, PackTilesShowTotalsAndOnlyOpenPacksLeadOn) {
     EXPECT_FALSE(manager->isShown("window_black_screen"));
 }
 
-TEST_F(ScreensTest, PackPagesTurnByTheArrowsAndBackLeadsToTheTitle) {
+TEST_F(ScreensTest, PackPagesTurnByTheArrowsAndBackLeadsToTheModeChoice) {
     for (int i = 1; i <= 7; ++i) {
         addPack("Pack0" + std::to_string(i), 1);
     }
@@ -352,7 +356,18 @@ TEST_F(ScreensTest, PackPagesTurnByTheArrowsAndBackLeadsToTheTitle) {
     packs->onCommand(SG_WINDOW_PACK::BACK);
     settle();
     EXPECT_FALSE(packs->isShown());
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"tutorial stop", "title"}));
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"tutorial stop", "title"}))
+        << "without a mode screen, the title";
+
+    // With the mode screen there, Back climbs one screen to it.
+    plain("mode_select");
+    manager->show("packs", true);
+    settle();
+    host.calls.clear();
+    packs->onCommand(SG_WINDOW_PACK::BACK);
+    settle();
+    EXPECT_TRUE(manager->isShown("mode_select"));
+    EXPECT_EQ(host.calls, std::vector<std::string>{"tutorial stop"});
 }
 
 const char* const kNotice = R"(<w _name="gameplay_score" _typeOpen="SH_NONE" _typeClose="SH_NONE">

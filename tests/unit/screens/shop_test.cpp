@@ -21,6 +21,7 @@ std::string itemXml(const std::string& type) {
         <WLABEL ID="3" FONT="font.xml" FONT_TEXTURE="font.png" TEXT="shop_default"/>
         <WLABEL ID="4" FONT="font.xml" FONT_TEXTURE="font.png" TEXT=""/>
         <WLABEL ID="6" FONT="font.xml" FONT_TEXTURE="font.png" TEXT="shop_sold_out" VISIBLE="0"/>
+        <WLABEL ID="7" FONT="font.xml" FONT_TEXTURE="font.png" TEXT=""/>
         <BUTTON5 ID="1" TEXTURE="btn.png"><POSITION>0 60</POSITION></BUTTON5></GUI></item>)";
 }
 
@@ -34,7 +35,9 @@ protected:
                          {"player_slots_amount", "Extra slot"},
                          {"shop_joker", "A wild card"},
                          {"shop_default", "More to come"},
-                         {"shop_sold_out", "Sold out"}});
+                         {"shop_sold_out", "Sold out"},
+                         {"shop_owned", "You have %d"},
+                         {"shop_need_coins", "%d more coins"}});
         pugi::xml_document table;
         table.load_string(R"(<shop>
             <item name="player_joker_amount" price="100" value="1" annotation="shop_joker" image="joker.png">
@@ -96,11 +99,14 @@ TEST_F(ShopTest, TheBuyButtonNeedsThePriceAndComesAliveWhenTheMoneyArrivesWhileS
     EXPECT_EQ(money(), u"99");
     EXPECT_FALSE(buyEnabled(0));
     EXPECT_TRUE(buyEnabled(1));
+    EXPECT_EQ(text(0, 7), u"You have 0");
     clickBuy(0);
     EXPECT_EQ(host.current->jokers(), 0) << "a disabled button buys nothing";
+    EXPECT_EQ(text(0, 3), u"1 more coins") << "but says why";
     setMoney(100);
     EXPECT_EQ(money(), u"100");
     EXPECT_TRUE(buyEnabled(0));
+    EXPECT_EQ(text(0, 3), u"A wild card");
 }
 
 TEST_F(ShopTest, ExactMoneyBuysLeavesNothingAndTheNextTierFollows) {
@@ -111,6 +117,7 @@ TEST_F(ShopTest, ExactMoneyBuysLeavesNothingAndTheNextTierFollows) {
     EXPECT_EQ(host.current->money(), 0);
     EXPECT_EQ(money(), u"0");
     EXPECT_EQ(text(0, 4), u"250");
+    EXPECT_EQ(text(0, 7), u"You have 1") << "the price rose with what the player has";
     EXPECT_FALSE(buyEnabled(0));
     EXPECT_FALSE(buyEnabled(1));
     EXPECT_TRUE(windows->isShown("purchase_success"));

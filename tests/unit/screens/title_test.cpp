@@ -231,9 +231,33 @@ TEST_F(TitleTest, HardStaysLockedUntilTheSecondEasyPackIsOpenAndTheLockClosesOnA
     settle();
     EXPECT_FALSE(windows->isShown("mode_select_pack_lock"));
 
+    auto hardState = [&] {
+        return static_cast<TAM::TC_GUI_BUTTON5*>(windows->find("mode_select")->gui().find(3))
+            ->state();
+    };
+    EXPECT_EQ(hardState(), TAM::TC_GUI_BUTTON5::DISABLED) << "drawn locked while locked";
+
+    // Frames bowled in hard mode keep it open; so does the second easy pack.
+    auto showAgain = [&] {
+        windows->hide("mode_select", false);
+        settle();
+        windows->show("mode_select", false);
+        settle();
+    };
+    ann->hardPacks().push_back({"Pack01", -1, {game::gLevelInfo(true, {})}});
+    showAgain();
+    EXPECT_EQ(hardState(), TAM::TC_GUI_BUTTON5::DISABLED) << "an open frame not yet bowled";
+    ann->hardPacks().back().levels.front().progress = {8, 0};
+    showAgain();
+    EXPECT_EQ(hardState(), TAM::TC_GUI_BUTTON5::NORMAL);
+    ann->hardPacks().clear();
+    showAgain();
+    EXPECT_EQ(hardState(), TAM::TC_GUI_BUTTON5::DISABLED);
     ann->openPack("Pack01");
     ann->openPack("Pack02");
     ASSERT_TRUE(ann->hardModeUnlocked());
+    showAgain();
+    EXPECT_EQ(hardState(), TAM::TC_GUI_BUTTON5::NORMAL);
     clickAt(512 + 150, 384);
     settle();
     EXPECT_EQ(ann->difficulty(), game::kHard);

@@ -42,9 +42,10 @@ struct Theme {
     int lamps = 5;
     double lightStrength = 1.0;
     double vignette = 0.85;
-    bool props = false;   // cards and a ball on the table (menu)
-    bool signWord = true; // the neon word on the back wall
-    bool tiles = false;   // pack-list tiles of this background (open and locked)
+    bool props = false;      // cards and a ball on the table (menu)
+    bool signWord = true;    // the neon word on the back wall
+    bool laneNumbers = true; // the lanes' numbers on the masking panel
+    bool tiles = false;      // pack-list tiles of this background (open and locked)
     uint32_t seed = 1;
 };
 
@@ -78,6 +79,7 @@ Theme readTheme(pugi::xml_node n) {
     t.vignette = number(n, "vignette", 0.85);
     t.props = text(n, "props") == "true";
     t.signWord = text(n, "sign_word", "true") == "true";
+    t.laneNumbers = text(n, "lane_numbers", "true") == "true";
     t.tiles = text(n, "tiles") == "true";
     t.seed = hashText(t.name.c_str());
     return t;
@@ -272,7 +274,7 @@ void drawMasking(cairo_t* cr, const Theme& th, const Floor& f, cairo_font_face_t
         withAlpha(th.neon, 0.8));
     // Lane numbers glowing on the panel.
     useFont(cr, font, 20);
-    for (int i = 0; i < th.lanes; ++i) {
+    for (int i = 0; th.laneNumbers && i < th.lanes; ++i) {
         double u = -1 + (i + 0.5) * 2.0 / th.lanes;
         double cx = f.x(u, 0);
         std::string label = std::to_string(i + 1);

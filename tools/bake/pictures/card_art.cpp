@@ -156,10 +156,11 @@ void drawValue(cairo_t* cr, const CardGeometry& g, const CardStyle& style, int r
             pip(cr, suit, g.x + 17, g.y + 45, 19, c);
         });
         if (rank >= 10) {
-            // A small crown beside the letter tells court cards apart at a glance.
+            // A small crown beside the letter tells court cards apart at a glance; it keeps
+            // between the letter and the corner where a pin's emblem sits.
             bothCorners(cr, g, [&] {
-                crownPath(cr, g.x + g.w - 16, g.y + 17, 18, 12 - rank);
-                linearSource(cr, 0, g.y + 9, 0, g.y + 25,
+                crownPath(cr, g.x + 40, g.y + 14, 14, 12 - rank);
+                linearSource(cr, 0, g.y + 8, 0, g.y + 20,
                              {{0, {1, 0.9, 0.5, 1}}, {1, shade(style.gold, -0.3)}});
                 cairo_fill(cr);
             });
