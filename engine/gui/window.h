@@ -98,6 +98,10 @@ public:
     bool detachPending() const { return detachPending_; }
     bool inputLocked() const { return inputLocked_; }
     uint32_t layer() const { return layer_; }
+    // The ids of the widget the keyboard focus starts on and of the one Escape presses; 0 for
+    // none.
+    int32_t focusId() const { return focusId_; }
+    int32_t escapeId() const { return escapeId_; }
     int32_t typeOpen() const { return typeOpen_; }
     int32_t typeClose() const { return typeClose_; }
     int32_t typePos() const { return typePos_; }
@@ -172,6 +176,8 @@ private:
     bool detachPending_ = false;
     bool inputLocked_ = false;
     uint32_t layer_ = 0;
+    int32_t focusId_ = 0;
+    int32_t escapeId_ = 0;
     float timeShow_ = 0.5f;
     float timeHide_ = 0.5f;
     float delayShow_ = 0.0f;

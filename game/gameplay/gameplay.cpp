@@ -137,6 +137,7 @@ bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
     fillShownValues();
     gPlayer_Solitaire* player = host_.currentPlayer();
     loaded = board_->loadLevel(level, player ? &player->counters() : nullptr);
+    keyFocus_.reset();
     pauseCount = 0;
     for (TAM::G_WINDOW* window : hud_->registered()) {
         hud_->show(window->name(), false);
@@ -186,6 +187,9 @@ void sgGameplay::draw() {
         background_->draw();
     }
     board_->draw();
+    if (board_->active) {
+        keyFocus_.draw(*board_);
+    }
     hud_->render();
     for (auto& [name, effect] : effects_) {
         if (effect != nullptr) {
@@ -234,6 +238,7 @@ void sgGameplay::loadResources(const sgGameSettings& settings, const TAM::gFontL
 }
 
 void sgGameplay::unloadResources() {
+    keyFocus_.release();
     board_->unloadResources();
     effects_.erase("sprite");
     spriteEffect_.reset();

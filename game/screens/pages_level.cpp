@@ -54,10 +54,14 @@ void gLevel_Item::refreshState() {
     const gPackRecord* record = packRecordOf(pages_.host(), pages_.pack());
     if (record == nullptr || index < 0 || static_cast<size_t>(index) >= record->levels.size()) {
         setItemEnabled(false);
+        setPrefersFocus(false);
         return;
     }
     setItemEnabled(pages_.levelOpen(index));
-    setLabel(3, rollTextWide(record->levels[static_cast<size_t>(index)].progress, spaces_));
+    const gLevelInfo& level = record->levels[static_cast<size_t>(index)];
+    // The next frame to bowl: open and not bowled yet.
+    setPrefersFocus(level.progress.empty());
+    setLabel(3, rollTextWide(level.progress, spaces_));
 }
 
 // --- gPages_Level --------------------------------------------------------------------------
