@@ -49,8 +49,11 @@ std::optional<size_t> focusNeighbour(const std::vector<gFocusRect>& rects, size_
         return std::nullopt;
     }
     const gFocusRect& origin = rects[from];
+    // The nearest item within 45 degrees of the direction; when there is none, the one with
+    // the least distance along the direction plus twice the distance across it.
     std::optional<size_t> best;
     float bestScore = 0.0f;
+    bool bestInCone = false;
     for (size_t i = 0; i < rects.size(); ++i) {
         if (i == from) {
             continue;
@@ -77,10 +80,12 @@ std::optional<size_t> focusNeighbour(const std::vector<gFocusRect>& rects, size_
         if (along <= 0.5f) {
             continue;
         }
-        float score = along + 2.0f * std::fabs(across);
-        if (!best || score < bestScore) {
+        bool inCone = along >= std::fabs(across);
+        float score = inCone ? std::hypot(along, across) : along + 2.0f * std::fabs(across);
+        if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = i;
             bestScore = score;
+            bestInCone = inCone;
         }
     }
     return best;

@@ -24,9 +24,9 @@ enum class gFocusDirection { Left, Right, Up, Down };
 // centre lies within the other's height; rows run top to bottom, a row left to right.
 std::vector<size_t> focusReadingOrder(const std::vector<gFocusRect>& rects);
 
-// The rectangle nearest to rects[from] in the direction: among those whose centre lies that
-// way, the one with the least distance along the direction plus twice the distance across
-// it. None when nothing lies that way.
+// The rectangle nearest to rects[from] in the direction: the nearest whose centre lies within
+// 45 degrees of it, else (off to the side) the one with the least distance along the
+// direction plus twice the distance across it. None when nothing lies that way at all.
 std::optional<size_t> focusNeighbour(const std::vector<gFocusRect>& rects, size_t from,
                                      gFocusDirection direction);
 
