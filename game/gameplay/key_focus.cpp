@@ -178,8 +178,11 @@ TAM::gKeyAnswer sgKeyFocus::key(int32_t code, const sgBoard& board, TAM::gWindow
     if (code != 'D' && !press && !direction) {
         return answer;
     }
-    std::vector<sgPressTarget> targets = pressTargets(board);
     answer.kind = TAM::gKeyAnswer::Moved;
+    if (board.busy && code != 'D') {
+        return answer; // the cards are on their way: nothing stands where it will be
+    }
+    std::vector<sgPressTarget> targets = pressTargets(board);
     if (code == 'D') {
         answer.kind = TAM::gKeyAnswer::Click;
         answer.at = targets.back().click;
@@ -208,13 +211,16 @@ TAM::gKeyAnswer sgKeyFocus::key(int32_t code, const sgBoard& board, TAM::gWindow
 }
 
 std::string sgKeyFocus::name(const sgBoard& board) {
+    if (board.busy) {
+        return {};
+    }
     std::vector<sgPressTarget> targets = pressTargets(board);
     int32_t i = settle(targets);
     return i >= 0 ? targets[static_cast<size_t>(i)].name : std::string();
 }
 
 void sgKeyFocus::draw(const sgBoard& board) {
-    if (!shown_) {
+    if (!shown_ || board.busy) {
         return;
     }
     std::vector<sgPressTarget> targets = pressTargets(board);
