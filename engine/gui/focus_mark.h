@@ -18,7 +18,9 @@ public:
     // Draws the ring around the rectangle (picture pixels).
     void drawAround(const gFocusRect& rect);
 
-    static constexpr float kMargin = 4.0f;
+    // The ring's line lies half a piece inside the pieces' outer edge: this margin puts it, and its
+    // glow, just outside the item.
+    static constexpr float kMargin = 13.0f;
 
 private:
     TC_GUI_PANEL9 ring_;

@@ -49,8 +49,9 @@ std::optional<size_t> focusNeighbour(const std::vector<gFocusRect>& rects, size_
         return std::nullopt;
     }
     const gFocusRect& origin = rects[from];
-    // The nearest item within 45 degrees of the direction; when there is none, the one with
-    // the least distance along the direction plus twice the distance across it.
+    // Of the items within 45 degrees of the direction (else of all that lie that way) the one
+    // with the least distance along it plus twice the distance across it: the next in the
+    // same row or column before a nearer one off to the side.
     std::optional<size_t> best;
     float bestScore = 0.0f;
     bool bestInCone = false;
@@ -81,7 +82,7 @@ std::optional<size_t> focusNeighbour(const std::vector<gFocusRect>& rects, size_
             continue;
         }
         bool inCone = along >= std::fabs(across);
-        float score = inCone ? std::hypot(along, across) : along + 2.0f * std::fabs(across);
+        float score = along + 2.0f * std::fabs(across);
         if (!best || (inCone && !bestInCone) || (inCone == bestInCone && score < bestScore)) {
             best = i;
             bestScore = score;

@@ -24,9 +24,9 @@ enum class gFocusDirection { Left, Right, Up, Down };
 // centre lies within the other's height; rows run top to bottom, a row left to right.
 std::vector<size_t> focusReadingOrder(const std::vector<gFocusRect>& rects);
 
-// The rectangle nearest to rects[from] in the direction: the nearest whose centre lies within
-// 45 degrees of it, else (off to the side) the one with the least distance along the
-// direction plus twice the distance across it. None when nothing lies that way at all.
+// The rectangle next to rects[from] in the direction: of those whose centre lies within 45
+// degrees of it (else of all that lie that way at all), the one with the least distance along
+// the direction plus twice the distance across it. None when nothing lies that way.
 std::optional<size_t> focusNeighbour(const std::vector<gFocusRect>& rects, size_t from,
                                      gFocusDirection direction);
 

@@ -14,10 +14,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TAM {
 
 class gWindowManager;
+class gPages;
 
 // Indices of the notification callbacks: each is called right after the hook it is named for.
 enum : int32_t {
@@ -72,6 +74,9 @@ public:
     virtual void onUpdate() {}
     virtual void onSecond() {}
     virtual void onMessage(const std::string& key, int32_t value);
+    // Pagers the window keeps itself, beside those among its bots: the keyboard focus reaches
+    // their items too.
+    virtual std::vector<gPages*> ownPagers() const { return {}; }
     // A widget with this id was clicked.
     virtual void onCommand(int32_t id) = 0;
     // 0 once the closing effect has ended (the manager then takes the window off its stack),

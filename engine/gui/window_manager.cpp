@@ -312,17 +312,30 @@ void collectWidgets(const TC_GUI_OBJECT& node, const std::string& window,
 }
 
 void collectPagerItems(G_WINDOW& window, std::vector<gFocusItem>& out) {
+    std::vector<gPages*> pagers = window.ownPagers();
     gObjectList& bots = window.bots();
     for (size_t b = 0; b < bots.size(); ++b) {
-        auto* pages = dynamic_cast<gPages*>(bots.at(b));
+        if (auto* pages = dynamic_cast<gPages*>(bots.at(b))) {
+            pagers.push_back(pages);
+        }
+    }
+    for (size_t k = 0; k < pagers.size(); ++k) {
+        gPages* pages = pagers[k];
         if (pages == nullptr || pages->perPage() <= 0) {
             continue;
         }
+        // The first pager's items are "item N", a second pager's "pager 1 item N".
+        std::string prefix =
+            window.name() + (k == 0 ? std::string() : " pager " + std::to_string(k)) + " item ";
         size_t first = static_cast<size_t>(pages->currentPage() * pages->perPage());
         size_t end = std::min(pages->itemCount(), first + static_cast<size_t>(pages->perPage()));
         for (size_t i = first; i < end; ++i) {
             G_PAGES_ITEM* pagerItem = pages->item(i);
             if (!pagerItem->takesFocus()) {
+                // An item that is no button of its own may hold some (a row of check boxes).
+                if (pagerItem->gui) {
+                    collectWidgets(pagerItem->gui->root(), prefix + std::to_string(i), out);
+                }
                 continue;
             }
             TS_VECTOR3 centre = pagerItem->transform.world().position;
@@ -331,7 +344,7 @@ void collectPagerItems(G_WINDOW& window, std::vector<gFocusItem>& out) {
             gFocusItem item;
             item.rect = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
             item.key = pagerItem;
-            item.name = window.name() + " item " + std::to_string(i);
+            item.name = prefix + std::to_string(i);
             item.pagerItem = true;
             if (onPicture(item.rect)) {
                 out.push_back(std::move(item));

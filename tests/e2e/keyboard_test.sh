@@ -4,6 +4,7 @@
 # the arrows walk to a pair of free cards of one rank (read from the trace's board and focus
 # lines) and Enter matches them, D deals; Escape pauses and resumes; the pause's Main Menu by
 # the arrows; on the title Escape asks "quit?" and Enter (its Yes) ends the game with 148.
+# PINFALL_E2E_SHOTS, when set, receives the level with the focus mark on a card.
 #   keyboard_test.sh PINFALL WM_CLOSE
 set -u
 game=$1
@@ -112,6 +113,14 @@ first=${pair%|*}
 second=${pair#*|}
 score=$(board_field score)
 walk_to "$first"
+if [ -n "${PINFALL_E2E_SHOTS:-}" ]; then
+    # The mark shows from the first arrow on: one away and back for the picture.
+    key Right
+    walk_to "$first"
+    sleep 0.5
+    snap
+    keep level_keys.png
+fi
 key Return
 sleep 0.5
 walk_to "$second"

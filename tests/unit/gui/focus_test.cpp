@@ -45,7 +45,7 @@ TEST(FocusOrder, ReadingOrderGoesByRowsThenFromTheLeft) {
     }
 }
 
-TEST(FocusOrder, AnArrowChoosesTheNearestCardThatWay) {
+TEST(FocusOrder, AnArrowChoosesTheNextItemThatWay) {
     // A small pyramid over a row, as cards lie on the board (56 x 80 cards):
     //        0           (512, 200)
     //     1     2        (472, 260)  (552, 260)
@@ -60,14 +60,15 @@ TEST(FocusOrder, AnArrowChoosesTheNearestCardThatWay) {
         std::optional<size_t> to;
     };
     const Case cases[] = {
-        {0, gFocusDirection::Down, 1},  // 1 and 2 lie as near; the first wins the tie
+        {0, gFocusDirection::Down, 4},  // straight below before the nearer ones aside
+        {1, gFocusDirection::Down, 3},  // 3 and 4 lie as near; the first wins the tie
         {0, gFocusDirection::Right, 2}, // off to the side, but the only one that way
-        {1, gFocusDirection::Right, 2},
+        {1, gFocusDirection::Right, 2}, // not 4, nearer but more below than to the right
         {2, gFocusDirection::Left, 1},
         {1, gFocusDirection::Up, 0},
-        {4, gFocusDirection::Up, 1}, // nearer than 0 straight above
+        {4, gFocusDirection::Up, 0},
+        {5, gFocusDirection::Up, 2},
         {3, gFocusDirection::Right, 4},
-        {1, gFocusDirection::Right, 2},            // not 4, nearer but more below than to the right
         {5, gFocusDirection::Right, std::nullopt}, // nothing further right
         {0, gFocusDirection::Up, std::nullopt},
         {4, gFocusDirection::Down, 6}, // the deck, though it lies off to the side
@@ -79,6 +80,11 @@ TEST(FocusOrder, AnArrowChoosesTheNearestCardThatWay) {
         EXPECT_EQ(focusNeighbour(cards, c.from, c.direction), c.to)
             << "from " << c.from << " direction " << static_cast<int>(c.direction);
     }
+    // Two rows of check boxes: the next box of a row comes before a nearer box of the next
+    // row that still lies within 45 degrees.
+    std::vector<gFocusRect> boxes = {at(500, 375), at(660, 375), at(597, 455)};
+    EXPECT_EQ(focusNeighbour(boxes, 0, gFocusDirection::Right), 1u);
+    EXPECT_EQ(focusNeighbour(boxes, 0, gFocusDirection::Down), 2u);
 }
 
 TEST(FocusOrder, OnlyTheArrowKeysHaveADirection) {
