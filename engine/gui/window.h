@@ -106,6 +106,8 @@ public:
     // The ids of the widget the keyboard focus starts on and of the one Escape presses; 0 for
     // none.
     int32_t focusId() const { return focusId_; }
+    // The widget the focus starts on now: the file's, unless the window knows better.
+    virtual int32_t defaultFocusId() const { return focusId_; }
     int32_t escapeId() const { return escapeId_; }
     int32_t typeOpen() const { return typeOpen_; }
     int32_t typeClose() const { return typeClose_; }

@@ -319,14 +319,16 @@ void collectPagerItems(G_WINDOW& window, std::vector<gFocusItem>& out) {
             pagers.push_back(pages);
         }
     }
-    for (size_t k = 0; k < pagers.size(); ++k) {
-        gPages* pages = pagers[k];
+    // The items of the first pager that offers any are "item N", of the next "pager 1 item N".
+    size_t offering = 0;
+    for (gPages* pages : pagers) {
         if (pages == nullptr || pages->perPage() <= 0) {
             continue;
         }
-        // The first pager's items are "item N", a second pager's "pager 1 item N".
         std::string prefix =
-            window.name() + (k == 0 ? std::string() : " pager " + std::to_string(k)) + " item ";
+            window.name() + (offering == 0 ? std::string() : " pager " + std::to_string(offering)) +
+            " item ";
+        size_t before = out.size();
         size_t first = static_cast<size_t>(pages->currentPage() * pages->perPage());
         size_t end = std::min(pages->itemCount(), first + static_cast<size_t>(pages->perPage()));
         for (size_t i = first; i < end; ++i) {
@@ -349,6 +351,9 @@ void collectPagerItems(G_WINDOW& window, std::vector<gFocusItem>& out) {
             if (onPicture(item.rect)) {
                 out.push_back(std::move(item));
             }
+        }
+        if (out.size() > before) {
+            ++offering;
         }
     }
 }
@@ -404,8 +409,8 @@ int32_t gWindowManager::defaultFocus(const std::vector<gFocusItem>& items) const
         return -1;
     };
     for (const G_WINDOW* window : focusSet_) {
-        if (window->focusId() != 0) {
-            if (int32_t i = indexOf(window->gui().find(window->focusId())); i >= 0) {
+        if (int32_t id = window->defaultFocusId(); id != 0) {
+            if (int32_t i = indexOf(window->gui().find(id)); i >= 0) {
                 return i;
             }
         }

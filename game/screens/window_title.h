@@ -94,6 +94,8 @@ public:
     void onShowBegin() override;
     void onHideBegin() override;
     void onCommand(int32_t id) override;
+    // The mode last played (Easy for a new player).
+    int32_t defaultFocusId() const override;
 
     // The tutorial's step 0 of this screen keeps hard mode shut until the tutorial ends.
     void tutorialStepStarted(int32_t stepId);

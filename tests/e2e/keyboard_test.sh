@@ -128,6 +128,9 @@ key Return
 wait_until 10 sh -c "grep '^board ' '$trace' | tail -n 1 | grep -qv ' score=$score '" ||
     fail "Enter on $first and then $second matched nothing (score still $score)"
 say "the arrows and Enter matched $first with $second: score $(board_field score)"
+# The matched cards' effects end before the pause (a pin flies to its place).
+sleep 1.5
+wait_until 10 board_takes_input || fail "the level takes no input after the match"
 
 key Escape
 wait_until 10 grep -q '^window gameplay_pause shown' "$trace" || fail "Escape did not pause the level"
