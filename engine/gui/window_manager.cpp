@@ -2,6 +2,7 @@
 
 #include "engine/gui/dialogs.h"
 #include "engine/gui/gui_resources.h"
+#include "engine/gui/listbox.h"
 #include "engine/gui/pages.h"
 #include "engine/gui/slider.h"
 #include "engine/resources/data_warning.h"
@@ -286,10 +287,36 @@ bool onPicture(const gFocusRect& r) {
            r.centreY() > 0.0f && r.centreY() < kPictureHeight;
 }
 
+// A list's shown rows, each an item of its own: a click on a row selects it.
+void collectRows(const TC_GUI_LISTBOX& list, const std::string& window,
+                 std::vector<gFocusItem>& out) {
+    if (list.rowHeight() <= 0) {
+        return;
+    }
+    TS_VECTOR3 centre = const_cast<TC_GUI_LISTBOX&>(list).panel().transform.world().position;
+    float left = centre.x - list.width() / 2;
+    float top = centre.y - list.height() / 2;
+    auto h = static_cast<float>(list.rowHeight());
+    for (size_t row = 0; row < list.shownRows(); ++row) {
+        gFocusItem item;
+        item.rect = {left, top + h * static_cast<float>(row), list.width(), h};
+        // Only told apart, never followed: one key per row, all inside the list's own range.
+        item.key = reinterpret_cast<const char*>(&list) + row % sizeof(TC_GUI_LISTBOX);
+        item.name = window + " " + std::to_string(list.id()) + " row " + std::to_string(row);
+        if (onPicture(item.rect)) {
+            out.push_back(std::move(item));
+        }
+    }
+}
+
 void collectWidgets(const TC_GUI_OBJECT& node, const std::string& window,
                     std::vector<gFocusItem>& out) {
     for (const TC_GUI_OBJECT* child : node.children) {
         if (!child->visible || !child->enabled) {
+            continue;
+        }
+        if (const auto* list = dynamic_cast<const TC_GUI_LISTBOX*>(child)) {
+            collectRows(*list, window, out);
             continue;
         }
         if (takesFocus(*child)) {

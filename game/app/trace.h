@@ -14,10 +14,10 @@
 //       click can take: board cards by id, the top card of slot K as sK; RANK is the value
 //       modulo 13 (* for a joker), X,Y a point that hits that card alone; "-" when none.
 //   focus NAME
-//       the keyboard focus moved: to "WINDOW ID" (a widget of a menu window), "WINDOW item N"
-//       (the N-th item of a window's pager; "WINDOW pager K item N" in its K-th other pager),
-//       "tutorial 3" (the tutorial's Skip), or in a level to "card ID", "slot K" or "deck". Printed
-//       once the windows rest.
+//       the keyboard focus moved, to: "WINDOW ID", a widget of a menu window; "WINDOW ID row
+//       R", row R of its list; "WINDOW item N", the N-th item of its pager ("WINDOW pager K
+//       item N" in its K-th other pager); "tutorial 3", the tutorial's Skip; in a level
+//       "card ID", "slot K" or "deck". Printed once the windows rest.
 //   trophy NAME earned|locked
 //       a trophy's earned flag changed (a trophy earned in play, or the flags worked out
 //       again when a player becomes current).

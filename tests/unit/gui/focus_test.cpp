@@ -3,6 +3,7 @@
 // windows in their effects, a text box's own keys).
 #include "engine/gui/button.h"
 #include "engine/gui/focus_order.h"
+#include "engine/gui/listbox.h"
 #include "engine/gui/window_manager.h"
 #include "tests/unit/gui/gui_fixture.h"
 
@@ -241,4 +242,27 @@ TEST_F(WindowFocusTest, KeysWaitWhileAWindowMovesAndATextBoxKeepsItsOwnKeys) {
     EXPECT_EQ(wm->focusKey(VK_TAB, false).kind, gKeyAnswer::Moved);
     EXPECT_EQ(wm->focusName(), "entry 4");
     EXPECT_EQ(wm->focusKey(VK_RETURN, false).kind, gKeyAnswer::Click);
+}
+
+TEST_F(WindowFocusTest, AListsShownRowsAreItemsOfTheirOwnAndEnterSelectsOne) {
+    // 200 x 120 in three rows of 40, centred on (512, 334); the OK button below.
+    add(R"(_typeOpen="SH_NONE" _typeClose="SH_NONE" _name="players" _focus="8")",
+        R"(<LISTBOX ID="4" LIST_TEXTURE="box.png" PANEL_TEXTURE="box.png" SLIDER12_TEXTURE="btn.png"
+            FONT="font.xml" FONT_TEXTURE="font.png" VISIBLE_COUNT="3" DRAW_COUNT="3">
+            <SIZE>200 120</SIZE><POSITION>0 -50</POSITION>
+            <ITEMS><I>Ann</I><I>Bea</I></ITEMS></LISTBOX>)" +
+            button(8, 0, 100));
+    open("players");
+    auto* list = static_cast<TC_GUI_LISTBOX*>(wm->find("players")->gui().find(4));
+    ASSERT_EQ(list->shownRows(), 2u);
+    list->selected = 0;
+    EXPECT_EQ(wm->focusName(), "players 8");
+    key(VK_UP);
+    EXPECT_EQ(wm->focusName(), "players 4 row 1");
+    key(VK_UP);
+    EXPECT_EQ(wm->focusName(), "players 4 row 0");
+    key(VK_DOWN);
+    gKeyAnswer enter = key(VK_RETURN);
+    EXPECT_FLOAT_EQ(enter.at.y, 334.0f);
+    EXPECT_EQ(list->selected, 1);
 }
