@@ -8,6 +8,8 @@
 #include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
 
+#include <cmath>
+
 namespace game {
 
 bool gGame::levelTakesKeys() {
@@ -31,13 +33,19 @@ std::vector<TAM::gFocusItem> gGame::tutorialFocusItems() {
 
 bool gGame::focusKey(int32_t code) {
     TAM::gKeyAnswer answer;
-    if (levelTakesKeys()) {
+    std::vector<TAM::gFocusItem> tutorial = tutorialFocusItems();
+    if (levelTakesKeys() && code == TAM::VK_ESCAPE && !tutorial.empty()) {
+        // A tutorial step over the level: Escape is its Skip (its question), not the pause.
+        answer.kind = TAM::gKeyAnswer::Click;
+        answer.at = {std::round(tutorial.front().rect.centreX()),
+                     std::round(tutorial.front().rect.centreY())};
+    } else if (levelTakesKeys()) {
         answer = gameplay_->keyFocus().key(code, gameplay_->board(), gameplay_->hud());
     } else {
         bool shift = TAM::g_input != nullptr && TAM::g_input->state(TAM::VK_SHIFT) > 0;
-        std::vector<TAM::gFocusItem> extra = tutorialFocusItems();
         // Escape over a tutorial step on a menu screen asks to skip it, as its Skip does.
-        answer = windows().focusKey(code, shift, extra, extra.empty() ? nullptr : &extra.front());
+        answer = windows().focusKey(code, shift, tutorial,
+                                    tutorial.empty() ? nullptr : &tutorial.front());
     }
     switch (answer.kind) {
     case TAM::gKeyAnswer::None:
