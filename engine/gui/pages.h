@@ -48,6 +48,10 @@ public:
     virtual int32_t keyDown(int32_t) { return 0; }
     virtual int32_t mouseMove() { return 0; }
     virtual void refresh() {}
+    // Whether the keyboard focus may rest on the item (a click on its middle does what it
+    // does), and whether a window's focus starts on it rather than on the first such item.
+    virtual bool takesFocus() const { return false; }
+    virtual bool prefersFocus() const { return false; }
 
     int32_t index = 0;
     std::unique_ptr<gGui> gui;

@@ -55,6 +55,10 @@ G_WINDOW::~G_WINDOW() {
 void G_WINDOW::readAttributes(const pugi::xml_node& e) {
     // Read by name in this order, so the effects decide whether the times apply wherever the
     // attributes stand in the file.
+    // The keyboard's defaults: the widget focused when the window opens, and the widget whose
+    // press Escape stands for (its Back, Cancel or close).
+    focusId_ = e.attribute("_focus").as_int(0);
+    escapeId_ = e.attribute("_escape").as_int(0);
     if (pugi::xml_attribute a = e.attribute("_name")) {
         name_ = a.as_string();
     }

@@ -14,10 +14,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace TAM {
 
 class gWindowManager;
+class gPages;
 
 // Indices of the notification callbacks: each is called right after the hook it is named for.
 enum : int32_t {
@@ -72,6 +74,9 @@ public:
     virtual void onUpdate() {}
     virtual void onSecond() {}
     virtual void onMessage(const std::string& key, int32_t value);
+    // Pagers the window keeps itself, beside those among its bots: the keyboard focus reaches
+    // their items too.
+    virtual std::vector<gPages*> ownPagers() const { return {}; }
     // A widget with this id was clicked.
     virtual void onCommand(int32_t id) = 0;
     // 0 once the closing effect has ended (the manager then takes the window off its stack),
@@ -98,6 +103,12 @@ public:
     bool detachPending() const { return detachPending_; }
     bool inputLocked() const { return inputLocked_; }
     uint32_t layer() const { return layer_; }
+    // The ids of the widget the keyboard focus starts on and of the one Escape presses; 0 for
+    // none.
+    int32_t focusId() const { return focusId_; }
+    // The widget the focus starts on now: the file's, unless the window knows better.
+    virtual int32_t defaultFocusId() const { return focusId_; }
+    int32_t escapeId() const { return escapeId_; }
     int32_t typeOpen() const { return typeOpen_; }
     int32_t typeClose() const { return typeClose_; }
     int32_t typePos() const { return typePos_; }
@@ -172,6 +183,8 @@ private:
     bool detachPending_ = false;
     bool inputLocked_ = false;
     uint32_t layer_ = 0;
+    int32_t focusId_ = 0;
+    int32_t escapeId_ = 0;
     float timeShow_ = 0.5f;
     float timeHide_ = 0.5f;
     float delayShow_ = 0.0f;

@@ -2,6 +2,8 @@
 // gWindowManager: keeps every window of the loaded window sets, stacks the shown ones by
 // layer, shows, hides and queues windows by name, routes input from the top window down,
 // updates the shown windows and draws them bottom to top.
+#include "engine/gui/focus_mark.h"
+#include "engine/gui/focus_order.h"
 #include "engine/gui/window.h"
 
 #include <deque>
@@ -13,6 +15,38 @@
 namespace TAM {
 
 class G_WINDOW_CONFIRM;
+
+// Something the keyboard focus can rest on: a widget or a pager item of a shown window, or an
+// item the owner adds (a button drawn over the windows).
+struct gFocusItem {
+    gFocusRect rect;
+    // What the item is (the widget or the pager item); the focus follows it as the screen
+    // changes.
+    const void* key = nullptr;
+    // How the trace names it: the window's name and the widget's id, or "item N" for the
+    // N-th item of a pager.
+    std::string name;
+    // A pager's item (what its window is for: the focus starts on one when the window names
+    // no widget for it).
+    bool pagerItem = false;
+    // A slider: Left and Right drag its runner from here by a tenth of its travel.
+    bool slider = false;
+    TS_VECTOR2 runner;
+    float travel = 0.0f;
+};
+
+// What a key did to the focus, for the owner to carry out: a press of the left button at a
+// point (as a hand would click there), a drag from one point to another, or only a move of the
+// mark.
+struct gKeyAnswer {
+    enum Kind { None, Moved, Click, Drag, Busy };
+    Kind kind = None;
+    TS_VECTOR2 at;
+    TS_VECTOR2 to;
+};
+
+// The focus item of a widget as it is drawn now, named "<prefix> <id>".
+gFocusItem focusItemOf(const TC_GUI_OBJECT& widget, const std::string& prefix);
 
 class gWindowManager {
 public:
@@ -58,18 +92,45 @@ public:
     void update();
     void render();
 
+    // ---- the keyboard focus, among the windows from the top down to the first modal one.
+    // Tab and Shift+Tab go through the items in reading order, the arrows to the nearest item
+    // that way (Left and Right move a focused slider), Enter, keypad Enter and Space press the
+    // focused item, Escape the widget a window names for it. Extra items (the owner's own,
+    // drawn above the windows) come first in the set; extraEscape is what Escape presses
+    // before any window's. Busy while a window of the set opens or closes.
+    gKeyAnswer focusKey(int32_t key, bool shift, const std::vector<gFocusItem>& extra = {},
+                        const gFocusItem* extraEscape = nullptr);
+    // The items of the set now, windows' widgets and pager items on their current pages.
+    std::vector<gFocusItem> focusItems() const;
+    // The focused item's name, empty when none; the focus is kept on what it was on, or put
+    // on the set's default when that is gone.
+    std::string focusName(const std::vector<gFocusItem>& extra = {});
+    // The mark shows from the first focus key until the pointer moves.
+    void hideFocusMark() { markShown_ = false; }
+    bool focusMarkShown() const { return markShown_; }
+    void renderFocusMark(const std::vector<gFocusItem>& extra = {});
+
     const std::vector<G_WINDOW*>& stack() const { return stack_; }
     const std::vector<G_WINDOW*>& registered() const { return registered_; }
     const std::deque<G_WINDOW*>& queued() const { return queue_; }
 
 private:
     void refreshFocus();
+    std::vector<const G_WINDOW*> focusWindows() const;
+    // Puts the focus where it belongs among the items (kept, or the default); -1 for none.
+    int32_t settleFocus(const std::vector<gFocusItem>& items);
+    int32_t defaultFocus(const std::vector<gFocusItem>& items) const;
+    bool textBoxFocused() const;
     template <typename Input> void route(Input input);
 
     std::vector<G_WINDOW*> stack_;
     std::vector<G_WINDOW*> registered_;
     std::deque<G_WINDOW*> queue_;
     Factory factory_;
+    const void* focused_ = nullptr;
+    std::vector<const G_WINDOW*> focusSet_;
+    bool markShown_ = false;
+    gFocusMark mark_;
 };
 
 } // namespace TAM

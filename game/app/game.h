@@ -322,6 +322,21 @@ public:
 private:
     // Whether a modal window stands over everything (the level then hears no input).
     bool modalWindowShown();
+    // ---- The keyboard (game_keys.cpp): the focus keys of the menus and of the level, each
+    // press carried out as a click of the pointer's own.
+    // True when the key was the focus model's (it then goes nowhere else).
+    bool focusKey(int32_t code);
+    // Whether the level takes the focus keys: one is on and no menu window offers anything.
+    bool levelTakesKeys();
+    // The tutorial's Skip on its hint, when a step shows one and no question is open.
+    std::vector<TAM::gFocusItem> tutorialFocusItems();
+    void clickAt(TAM::TS_VECTOR2 at);
+    void dragFrom(TAM::TS_VECTOR2 from, TAM::TS_VECTOR2 to);
+    // The focused item's name for the trace ("" when none).
+    std::string focusName();
+    void renderFocusMark();
+    // The pointer moves only as a key's click moves it: the focus mark stays.
+    bool keyPointer_ = false;
     friend void destroySingletons();
     struct Borders;
 

@@ -190,6 +190,7 @@ void gGame::update() {
     showNextTrophy();
     if (trace_) {
         trace_->frame(windows(), trophies(), gameplay_.get(), *this);
+        trace_->focus(focusName());
     }
 }
 
@@ -201,6 +202,7 @@ void gGame::render() {
     if (TC_TUTORIAL* tutorial = gameTutorial()) {
         tutorial->render();
     }
+    renderFocusMark();
     if (cursor_ && cursorEnabled_ && TAM::g_mousePosition != nullptr) {
         if (cursor_->transform != nullptr) {
             cursor_->transform->position.x = TAM::g_mousePosition->x;
@@ -220,6 +222,9 @@ bool gGame::modalWindowShown() {
 }
 
 void gGame::keyDown(int32_t code) {
+    if (focusKey(code)) {
+        return;
+    }
     // The tutorial's overlay comes first; what it takes reaches nothing else.
     if (TC_TUTORIAL* tutorial = gameTutorial(); tutorial != nullptr && tutorial->keyDown()) {
         return;
@@ -243,6 +248,12 @@ void gGame::keyUp(int32_t code) {
 }
 
 void gGame::mouseMove() {
+    if (!keyPointer_) {
+        windows().hideFocusMark();
+        if (gameplay_) {
+            gameplay_->keyFocus().hideMark();
+        }
+    }
     if (TC_TUTORIAL* tutorial = gameTutorial(); tutorial != nullptr && tutorial->mouseMove()) {
         return;
     }

@@ -5,6 +5,7 @@
 #include "game/gameplay/card.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/gameplay_host.h"
+#include "game/gameplay/key_focus.h"
 #include "game/gameplay/stockpile.h"
 #include "game/progression/trophies.h"
 
@@ -38,39 +39,6 @@ bool anythingMoves(const sgBoard& board) {
         }
     }
     return false;
-}
-
-// A pixel inside the card that no other card in `others` covers; the middle when there is
-// none.
-TAM::TS_VECTOR2 clickPoint(const sgCard& card, const std::vector<const sgCard*>& others) {
-    const auto& c = card.hitPolygon();
-    auto at = [&c](float u, float v) {
-        float x = (1 - u) * (1 - v) * c[0].x + u * (1 - v) * c[1].x + u * v * c[2].x +
-                  (1 - u) * v * c[3].x;
-        float y = (1 - u) * (1 - v) * c[0].y + u * (1 - v) * c[1].y + u * v * c[2].y +
-                  (1 - u) * v * c[3].y;
-        return TAM::TS_VECTOR2{std::round(x), std::round(y)};
-    };
-    static const float kSteps[] = {0.5f, 0.35f, 0.65f, 0.2f, 0.8f};
-    for (float u : kSteps) {
-        for (float v : kSteps) {
-            TAM::TS_VECTOR2 p = at(u, v);
-            if (!card.hitTest(p.x, p.y)) {
-                continue;
-            }
-            bool alone = true;
-            for (const sgCard* other : others) {
-                if (other != &card && other->hitTest(p.x, p.y)) {
-                    alone = false;
-                    break;
-                }
-            }
-            if (alone) {
-                return p;
-            }
-        }
-    }
-    return at(0.5f, 0.5f);
 }
 
 void entry(std::ostringstream& out, bool& first, const std::string& id, const sgCard& card,
@@ -134,19 +102,26 @@ std::string gTrace::boardLine(const sgGameplay& gameplay, sgGameplayHost& host) 
     }
     bool first = true;
     for (const sgCard* card : faceUp) {
-        entry(out, first, std::to_string(card->live.id), *card, clickPoint(*card, faceUp));
+        entry(out, first, std::to_string(card->live.id), *card, cardClickPoint(*card, faceUp));
     }
     for (size_t k = 0; k < stockpile.slots.size(); ++k) {
         const std::vector<sgCard*>& cards = stockpile.slots[k].cards;
         if (!cards.empty()) {
             const sgCard& top = *cards.back();
-            entry(out, first, "s" + std::to_string(k), top, clickPoint(top, {}));
+            entry(out, first, "s" + std::to_string(k), top, cardClickPoint(top, {}));
         }
     }
     if (first) {
         out << '-';
     }
     return out.str();
+}
+
+void gTrace::focus(const std::string& name) {
+    if (!name.empty() && name != focus_) {
+        print("focus " + name);
+        focus_ = name;
+    }
 }
 
 void gTrace::frame(const TAM::gWindowManager& windows, const gTrophyManager* trophies,

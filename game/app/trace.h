@@ -14,6 +14,11 @@
 //       deck asks for a second click before it ends the frame. free lists every card a
 //       click can take: board cards by id, the top card of slot K as sK; RANK is the value
 //       modulo 13 (* for a joker), X,Y a point that hits that card alone; "-" when none.
+//   focus NAME
+//       the keyboard focus moved, to: "WINDOW ID", a widget of a menu window; "WINDOW ID row
+//       R", row R of its list; "WINDOW item N", the N-th item of its pager ("WINDOW pager K
+//       item N" in its K-th other pager); "tutorial 3", the tutorial's Skip; in a level
+//       "card ID", "slot K" or "deck". Printed once the windows rest.
 //   trophy NAME earned|locked
 //       a trophy's earned flag changed (a trophy earned in play, or the flags worked out
 //       again when a player becomes current).
@@ -42,6 +47,9 @@ public:
     void frame(const TAM::gWindowManager& windows, const gTrophyManager* trophies,
                const sgGameplay* gameplay, sgGameplayHost& host);
 
+    // Prints the focus line when the name differs from the last one printed.
+    void focus(const std::string& name);
+
     // The board line as described above; empty while something flies or no level is on.
     static std::string boardLine(const sgGameplay& gameplay, sgGameplayHost& host);
 
@@ -49,6 +57,7 @@ private:
     std::map<std::string, std::string> windowStates_;
     std::map<std::string, bool> earned_;
     std::string board_;
+    std::string focus_;
 };
 
 } // namespace game

@@ -144,6 +144,7 @@ bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
     fillShownValues();
     gPlayer_Solitaire* player = host_.currentPlayer();
     loaded = board_->loadLevel(level, player ? &player->counters() : nullptr);
+    keyFocus_.reset();
     pauseCount = 0;
     // A step left running on the last level (its player gone, the tutorial stopped) must not
     // keep this one's board and HUD locked.
@@ -225,6 +226,9 @@ void sgGameplay::draw() {
         background_->draw();
     }
     board_->draw();
+    if (board_->active) {
+        keyFocus_.draw(*board_);
+    }
     hud_->render();
     for (auto& [name, effect] : effects_) {
         if (effect != nullptr) {
@@ -273,6 +277,7 @@ void sgGameplay::loadResources(const sgGameSettings& settings, const TAM::gFontL
 }
 
 void sgGameplay::unloadResources() {
+    keyFocus_.release();
     board_->unloadResources();
     effects_.erase("sprite");
     spriteEffect_.reset();

@@ -11,6 +11,7 @@
 #include "game/gameplay/bowling.h"
 #include "game/gameplay/context.h"
 #include "game/gameplay/gameplay_host.h"
+#include "game/gameplay/key_focus.h"
 #include "game/gameplay/multiplier.h"
 #include "game/gameplay/scoring.h"
 #include "game/gameplay/stockpile.h"
@@ -95,6 +96,8 @@ public:
     int32_t scoreEarned() const;
     int32_t scoreStart() const;
     bool jokerArmed() const { return jokerArmed_; }
+    // The level's keyboard focus (the game turns its keys into presses).
+    sgKeyFocus& keyFocus() { return keyFocus_; }
     sgBonusChooser& bonusChooser() { return chooser_; }
 
     // The frame once ended: its result, and whether it has ended since the level was loaded
@@ -199,6 +202,7 @@ private:
         std::vector<std::string> enabled;
     };
     std::optional<StepLocks> stepLocks_;
+    sgKeyFocus keyFocus_;
 };
 
 } // namespace game

@@ -54,6 +54,7 @@ void gLevel_Item::refreshState() {
     const gPackRecord* record = packRecordOf(pages_.host(), pages_.pack());
     if (record == nullptr || index < 0 || static_cast<size_t>(index) >= record->levels.size()) {
         setItemEnabled(false);
+        setPrefersFocus(false);
         return;
     }
     const std::vector<int32_t>& rolls = record->levels[static_cast<size_t>(index)].progress;
@@ -61,6 +62,8 @@ void gLevel_Item::refreshState() {
     // A hard frame already bowled is closed to play, but shows its marks as an open tile does.
     setItemEnabled(open || !rolls.empty());
     setClickable(open);
+    // The next frame to bowl: open and not bowled yet.
+    setPrefersFocus(open && rolls.empty());
     setLabel(3, rollTextWide(rolls, spaces_));
 }
 

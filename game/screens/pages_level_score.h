@@ -22,6 +22,8 @@ public:
     void fill(sgScreenHost& host, const gPackDescription& pack);
 
     int32_t level() const { return level_; }
+    // A row of the score table shows; it is nothing to press.
+    bool takesFocus() const override { return false; }
 
 private:
     int32_t level_ = 0;

@@ -43,6 +43,10 @@ public:
     void setClickable(bool value) { clickable_ = value; }
     bool itemEnabled() const { return enabled_; }
     bool itemClickable() const { return enabled_ && clickable_; }
+    // The keyboard focus rests on open tiles; a window's focus starts on the one preferred.
+    bool takesFocus() const override { return itemClickable() && attached_; }
+    bool prefersFocus() const override { return preferred_ && takesFocus(); }
+    void setPrefersFocus(bool value) { preferred_ = value; }
     bool attached() const { return attached_; }
     // Whether a screen point lies inside the tile.
     bool contains(float x, float y) const;
@@ -62,6 +66,7 @@ private:
     bool clickable_ = true;
     bool attached_ = false;
     bool pressed_ = false;
+    bool preferred_ = false;
 };
 
 // Draws the layouts of many items as one: level by level, every widget of a level grouped by

@@ -28,6 +28,8 @@ public:
     int32_t keyUp(int32_t key) override;
     int32_t mouseMove() override;
     void refresh() override {}
+    // A radio item: the keyboard focus rests on its box.
+    bool takesFocus() const override { return checkbox_ != nullptr; }
 
     // Ticks or clears the box without an event.
     void setSelected(bool value);
@@ -83,6 +85,9 @@ public:
     void refresh() override;
 
     gOptionsPages* facesPages() const { return facesPages_.get(); }
+    std::vector<TAM::gPages*> ownPagers() const override {
+        return {facesPages_.get(), backsPages_.get()};
+    }
     gOptionsPages* backsPages() const { return backsPages_.get(); }
     const gPlayer_Solitaire* backup() const { return backup_.get(); }
 

@@ -341,6 +341,14 @@ void SG_WINDOW_GAME_MODE::onCommand(int32_t id) {
     }
 }
 
+int32_t SG_WINDOW_GAME_MODE::defaultFocusId() const {
+    gScreenHost* host = screenHost();
+    gPlayer_Solitaire* player = host != nullptr ? host->currentPlayer() : nullptr;
+    return player != nullptr && player->difficulty() == kHard && player->hardModeUnlocked()
+               ? HARD
+               : focusId();
+}
+
 void SG_WINDOW_GAME_MODE::lockClicked(void* context, int32_t) {
     auto* mode = static_cast<SG_WINDOW_GAME_MODE*>(context);
     if (mode->owner() != nullptr) {

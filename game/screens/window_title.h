@@ -104,6 +104,8 @@ public:
     // A click on Hard while it is locked (greyed out, so the button itself takes none) tells
     // why.
     int32_t keyUp(int32_t key) override;
+    // The mode last played (Easy for a new player).
+    int32_t defaultFocusId() const override;
 
     // The tutorial's step 0 of this screen keeps hard mode shut until the tutorial ends.
     void tutorialStepStarted(int32_t stepId);

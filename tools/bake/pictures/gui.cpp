@@ -561,6 +561,46 @@ void pageMarks(PictureKit& kit, pugi::xml_node n, const Scheme& scheme) {
     kit.save(s.get(), text(n, "name"), size, size, 2, 1, 2);
 }
 
+// The keyboard focus mark: a bright rounded ring with a soft glow on both sides and nothing
+// inside, cut in nine pieces so it stretches around a button, a tile or a card.
+void focusRing(PictureKit& kit, pugi::xml_node n) {
+    int p = integer(n, "piece", 16);
+    int full = 3 * p;
+    Rgba ring = color(n, "color", {1, 0.86, 0.36, 1});
+    double width = number(n, "width", 3);
+    Surface s = makeSurface(full, full);
+    cairo_t* cr = cairo_create(s.get());
+    double inset = p * 0.5;
+    double radius = p * 0.6;
+    for (int glow = 4; glow >= 1; --glow) {
+        roundedRect(cr, inset, inset, full - 2 * inset, full - 2 * inset, radius);
+        cairo_set_line_width(cr, width + glow * 2.5);
+        setSource(cr, withAlpha(ring, 0.12));
+        cairo_stroke(cr);
+    }
+    roundedRect(cr, inset, inset, full - 2 * inset, full - 2 * inset, radius);
+    cairo_set_line_width(cr, width + 2);
+    cairo_set_source_rgba(cr, 0.18, 0.09, 0.02, 0.85);
+    cairo_stroke(cr);
+    roundedRect(cr, inset, inset, full - 2 * inset, full - 2 * inset, radius);
+    cairo_set_line_width(cr, width);
+    setSource(cr, ring);
+    cairo_stroke(cr);
+    cairo_destroy(cr);
+    std::string prefix = text(n, "prefix");
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            Surface piece = makeSurface(p, p);
+            cairo_t* pc = cairo_create(piece.get());
+            cairo_set_source_surface(pc, s.get(), -col * p, -row * p);
+            cairo_paint(pc);
+            cairo_destroy(pc);
+            kit.save(piece.get(),
+                     prefix + "_" + std::to_string(row + 1) + "_" + std::to_string(col + 1), p, p);
+        }
+    }
+}
+
 } // namespace
 
 int bakeGui(PictureKit& kit, pugi::xml_node root) {
@@ -592,6 +632,8 @@ int bakeGui(PictureKit& kit, pugi::xml_node root) {
             listBox(kit, n, schemeOf(schemes, n));
         } else if (kind == "textbox") {
             textBox(kit, n, schemeOf(schemes, n));
+        } else if (kind == "focus_ring") {
+            focusRing(kit, n);
         } else if (kind == "page_marks") {
             pageMarks(kit, n, schemeOf(schemes, n));
         } else if (kind != "scheme") {
