@@ -1,5 +1,7 @@
 #include "engine/audio/sound.h"
 
+#include "engine/audio/sound_device.h"
+
 #include "engine/service/thread.h"
 #include "engine/service/timer.h"
 
@@ -196,6 +198,8 @@ void TC_SOUND::start() {
         return;
     }
     playing_ = true;
+    // The sound thread may be resting: this sound needs its passes from now on.
+    TC_SOUND_DEVICE::wakeSoundThread();
     endReached_ = false;
     queued_ = 0;
     if (g_sourcesHeld < kMaxSources) {

@@ -65,6 +65,15 @@ public:
     virtual void endScene() = 0;
     virtual void clear(uint32_t argb) = 0;
     virtual void present() = 0;
+    // Whether the picture drawn stays from one frame to the next (an off-screen picture that
+    // present copies to the window): then a frame may redraw only a part of it.
+    virtual bool keepsPicture() const { return false; }
+    // Clears the rectangle of the kept picture only, whatever the scissor; the scissor stays.
+    // A device that keeps no picture clears it all.
+    virtual void clearWithin(uint32_t argb, const PixelRect& /*rect*/) { clear(argb); }
+    // Counts the times the kept picture was made anew (a new window size): its pixels are gone
+    // and the next frame must be drawn whole.
+    virtual uint64_t pictureGeneration() const { return 0; }
 
     // Textures: 32-bit pixels, each the word 0xAARRGGBB, rows from the top.
     virtual TextureId createTexture(int width, int height) = 0;

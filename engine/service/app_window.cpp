@@ -28,6 +28,7 @@ void TC_APP_WINDOW::setMode(int32_t w, int32_t h, bool full, bool stretched) {
     if (window_ == nullptr) {
         return;
     }
+    pictureLost_ = true;
     if (!fullScreen) {
         // The desktop draws the frame around the client area; the client area is centred.
         int32_t x = desktop_.width / 2 - width / 2;
@@ -56,6 +57,10 @@ void TC_APP_WINDOW::setMode(int32_t w, int32_t h, bool full, bool stretched) {
     offsetY = (dh - static_cast<float>(height) * scale) / 2.0f;
     window_->clipCursor({static_cast<int>(offsetX), static_cast<int>(offsetY),
                          static_cast<int>(dw - offsetX), static_cast<int>(dh - offsetY)});
+}
+
+bool TC_APP_WINDOW::waitEvent(uint32_t ms) {
+    return window_ != nullptr && window_->waitEvent(ms);
 }
 
 void TC_APP_WINDOW::setTitle(const std::string& titleUtf8) {
@@ -117,10 +122,15 @@ void TC_APP_WINDOW::pumpMessages(TC_INPUT& input) {
             serviceCallbacks().onQuitRequest.invoke(0);
             break;
         case Type::FocusGained:
+            pictureLost_ = true;
             serviceCallbacks().onFocusGained.invoke(0);
             break;
         case Type::FocusLost:
+            pictureLost_ = true;
             serviceCallbacks().onFocusLost.invoke(0);
+            break;
+        case Type::Exposed:
+            pictureLost_ = true;
             break;
         case Type::None:
             break;

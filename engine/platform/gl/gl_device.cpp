@@ -109,6 +109,7 @@ GlDevice::~GlDevice() {
         return;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    releasePicture();
     glDeleteSamplers(1, &sampler_);
     glDeleteBuffers(1, &streamBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -167,6 +168,63 @@ int GlDevice::init() {
     setBaseState();
     applyViewport();
     return 1;
+}
+
+bool GlDevice::makePicture() {
+    if (pictureFbo_ != 0 && pictureWidth_ == drawableWidth_ && pictureHeight_ == drawableHeight_) {
+        return true;
+    }
+    releasePicture();
+    if (drawableWidth_ <= 0 || drawableHeight_ <= 0) {
+        return false;
+    }
+    clearErrors();
+    glGenFramebuffers(1, &pictureFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glGenRenderbuffers(1, &pictureColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawableWidth_, drawableHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              pictureColor_);
+    glGenRenderbuffers(1, &pictureDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, drawableWidth_, drawableHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              pictureDepth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
+        glGetError() != GL_NO_ERROR) {
+        releasePicture();
+        return false;
+    }
+    pictureWidth_ = drawableWidth_;
+    pictureHeight_ = drawableHeight_;
+    ++pictureGeneration_;
+    return true;
+}
+
+void GlDevice::releasePicture() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (pictureFbo_ != 0) {
+        glDeleteFramebuffers(1, &pictureFbo_);
+        glDeleteRenderbuffers(1, &pictureColor_);
+        glDeleteRenderbuffers(1, &pictureDepth_);
+    }
+    pictureFbo_ = pictureColor_ = pictureDepth_ = 0;
+    pictureWidth_ = pictureHeight_ = 0;
+}
+
+void GlDevice::presentPicture() {
+    if (pictureFbo_ == 0) {
+        return;
+    }
+    // The scissor limits blits too.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, pictureWidth_, pictureHeight_, 0, 0, pictureWidth_, pictureHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    setScissor(scissor_);
 }
 
 int GlDevice::programIndex() const {
@@ -254,6 +312,7 @@ int GlDevice::reset(const PresentSettings& settings) {
 
 void GlDevice::applyViewport() {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
+    makePicture();
     // A back buffer smaller than the window sits at its top-left corner, where the pointer
     // mapping expects the picture.
     glViewport(0, drawableHeight_ - settings_.backBufferHeight, settings_.backBufferWidth,
@@ -286,6 +345,7 @@ int GlDevice::beginScene() {
     }
     // Another context (SDL's own renderer, a tool) may have been made current since.
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
     // The window may have reached its full-screen size only after the last reset. (The
     // driver's own buffers follow a new window size from the next present on.)
     int w = 0;
@@ -323,7 +383,31 @@ void GlDevice::clearDepth() {
     setScissor(scissor_);
 }
 
+void GlDevice::clearWithin(uint32_t argb, const PixelRect& rect) {
+    if (pictureFbo_ == 0) {
+        clear(argb);
+        return;
+    }
+    PixelRect kept = scissor_;
+    setScissor(rect);
+    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(argb & 0xFF) / 255.0f,
+                 static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    depthCleared_ = false;
+    if (depthTest_) {
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        depthCleared_ = true;
+    }
+    setScissor(kept);
+}
+
 void GlDevice::present() {
+    presentPicture();
     SDL_GL_SwapWindow(window_);
 }
 
@@ -537,7 +621,12 @@ std::vector<uint32_t> GlDevice::readPixels(int x, int y, int width, int height) 
         return out;
     }
     std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
-    glReadBuffer(GL_BACK);
+    if (pictureFbo_ != 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    } else {
+        glReadBuffer(GL_BACK);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, drawableHeight_ - y - height, width, height, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());

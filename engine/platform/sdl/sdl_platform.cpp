@@ -85,6 +85,10 @@ public:
         return false;
     }
 
+    bool waitEvent(uint32_t ms) override {
+        return SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) != 0;
+    }
+
     void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
     void clipCursor(const Rect& rect) override {
@@ -156,6 +160,13 @@ private:
                 return true;
             case SDL_WINDOWEVENT_FOCUS_LOST:
                 out.type = WindowEvent::Type::FocusLost;
+                return true;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                out.type = WindowEvent::Type::Exposed;
                 return true;
             default:
                 return false;
