@@ -201,11 +201,14 @@ struct Projector {
         }
         const float px = (cx / cw + 1.0f) * 0.5f * static_cast<float>(width);
         const float py = (1.0f - cy / cw) * 0.5f * static_cast<float>(height);
-        // Two pixels of margin: linear filtering and antialiased edges reach past the vertices.
-        TS_DAMAGE p{static_cast<int32_t>(std::floor(std::clamp(px, -1e6f, 1e6f))) - 2,
-                    static_cast<int32_t>(std::floor(std::clamp(py, -1e6f, 1e6f))) - 2,
-                    static_cast<int32_t>(std::ceil(std::clamp(px, -1e6f, 1e6f))) + 3,
-                    static_cast<int32_t>(std::ceil(std::clamp(py, -1e6f, 1e6f))) + 3};
+        // Two pixels of margin: linear filtering and antialiased edges reach past the vertices
+        // (a hundredth of a pixel is rounding, not coverage).
+        const float x = std::clamp(px, -1e6f, 1e6f);
+        const float y = std::clamp(py, -1e6f, 1e6f);
+        TS_DAMAGE p{static_cast<int32_t>(std::floor(x + 0.01f)) - 2,
+                    static_cast<int32_t>(std::floor(y + 0.01f)) - 2,
+                    static_cast<int32_t>(std::ceil(x - 0.01f)) + 2,
+                    static_cast<int32_t>(std::ceil(y - 0.01f)) + 2};
         box.add(p);
     }
 
@@ -279,6 +282,9 @@ TC_FRAME_RECORD::Damage TC_FRAME_RECORD::damageAgainst(const TC_FRAME_RECORD& be
     projector.width = backWidth;
     projector.height = backHeight;
     projector.update();
+    // Settings (texture, blend, filter, ...) that differ between the frames: every draw made
+    // under them is damaged, old and new, until the two agree again.
+    uint32_t differing = 0;
     while (!now.done() && !was.done()) {
         const auto op = now.get<uint8_t>();
         if (was.get<uint8_t>() != op) {
@@ -288,9 +294,9 @@ TC_FRAME_RECORD::Damage TC_FRAME_RECORD::damageAgainst(const TC_FRAME_RECORD& be
         if (op == static_cast<uint8_t>(Op::Draw)) {
             DrawView a = readDraw(now);
             DrawView b = readDraw(was);
-            if (a.primitive != b.primitive || a.vertexCount != b.vertexCount ||
+            if (differing != 0 || a.primitive != b.primitive || a.vertexCount != b.vertexCount ||
                 a.indexCount != b.indexCount) {
-                // A draw that grew or shrank: its old and new bounds.
+                // A draw that grew or shrank, or drew otherwise: its old and new bounds.
                 result.rect.add(projector.boundsOf(a));
                 result.rect.add(projector.boundsOf(b));
             } else {
@@ -298,17 +304,29 @@ TC_FRAME_RECORD::Damage TC_FRAME_RECORD::damageAgainst(const TC_FRAME_RECORD& be
             }
             continue;
         }
-        // Every other command must be the same, or the frames cannot be matched.
         const size_t size = operandSize(op);
-        if (std::memcmp(now.p, was.p, size) != 0) {
-            result.full = true;
-            break;
+        const bool same = std::memcmp(now.p, was.p, size) == 0;
+        const auto kind = static_cast<Op>(op);
+        if (kind == Op::Transform || kind == Op::Scissor || kind == Op::Clear ||
+            kind == Op::BaseState) {
+            // What places or clears the picture: the frames cannot be matched otherwise.
+            if (!same) {
+                result.full = true;
+                break;
+            }
+            if (kind == Op::BaseState) {
+                differing = 0;
+            }
+        } else if (same) {
+            differing &= ~(1u << op);
+        } else {
+            differing |= 1u << op;
         }
-        if (op == static_cast<uint8_t>(Op::Transform)) {
+        if (kind == Op::Transform) {
             Reader r{now.p, now.p + size};
-            const auto kind = r.get<platform::TransformKind>();
+            const auto which = r.get<platform::TransformKind>();
             const auto matrix = r.get<Matrix4>();
-            switch (kind) {
+            switch (which) {
             case platform::TransformKind::World:
                 projector.world = matrix;
                 break;

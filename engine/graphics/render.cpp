@@ -440,8 +440,8 @@ int32_t TC_RENDER::fillTexture(TS_TEXTURE* texture, const uint32_t* pixels) {
         uploadToPage(*texture);
         return 1;
     }
-    return textureDevice().uploadTexture(texture->platformTexture, texture->width,
-                                         texture->height, pixels)
+    return textureDevice().uploadTexture(texture->platformTexture, texture->width, texture->height,
+                                         pixels)
                ? 1
                : -1;
 }
@@ -552,8 +552,8 @@ void TC_RENDER::uploadToPage(const TS_TEXTURE& texture) {
             out[x] = row[std::clamp(x - kAtlasBorder, 0, w - 1)];
         }
     }
-    textureDevice().uploadTextureRegion(texture.platformTexture, texture.region.x,
-                                        texture.region.y, pw, ph, padded.data());
+    textureDevice().uploadTextureRegion(texture.platformTexture, texture.region.x, texture.region.y,
+                                        pw, ph, padded.data());
 }
 
 bool TC_RENDER::moveOffPage(TS_TEXTURE* texture) {
@@ -595,7 +595,7 @@ void TC_RENDER::uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixe
     }
     if (texture->platformTexture != 0 && !pixels.empty()) {
         textureDevice().uploadTexture(texture->platformTexture, texture->width, texture->height,
-                               pixels.data());
+                                      pixels.data());
     }
 }
 

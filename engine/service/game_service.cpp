@@ -147,11 +147,18 @@ void TC_GAME::updateStep() {
     updateAccumulator += dt;
     if (updateCap != 0) {
         float t = static_cast<float>(updateCount + 1) * (1.0f / static_cast<float>(updateCap));
+        if (restWaited_) {
+            // The time waited at rest is not owed to the cap: one update now, not a burst of
+            // them to catch up.
+            restWaited_ = false;
+            updateAccumulator = std::min(updateAccumulator, t);
+        }
         if (t > updateAccumulator + kCapSlack) {
             if (!eventPending_ && atRest()) {
                 // Nothing moved for a while: wait for input, or a while, whichever comes first.
                 // A wait ended by an event goes on to the cap's own sleep in the next pass.
                 eventPending_ = g_appWindow->waitEvent(kRestWaitMs);
+                restWaited_ = true;
                 return;
             }
             // Rounded up: a wait cut down to 0 ms would return at once and turn the loop into a

@@ -90,6 +90,8 @@ private:
     bool updatedSinceRender_ = false;
     // The wait at rest was ended by a window event: the next update keeps to the cap.
     bool eventPending_ = false;
+    // The last pass waited at rest.
+    bool restWaited_ = false;
     bool initCalled_ = false;
 };
 

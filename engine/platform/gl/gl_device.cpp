@@ -184,8 +184,7 @@ bool GlDevice::makePicture() {
     glGenRenderbuffers(1, &pictureColor_);
     glBindRenderbuffer(GL_RENDERBUFFER, pictureColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawableWidth_, drawableHeight_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                              pictureColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor_);
     glGenRenderbuffers(1, &pictureDepth_);
     glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, drawableWidth_, drawableHeight_);

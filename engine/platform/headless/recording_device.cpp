@@ -79,6 +79,12 @@ void RecordingDevice::clear(uint32_t argb) {
     clears.push_back(argb);
 }
 
+void RecordingDevice::clearWithin(uint32_t argb, const PixelRect& rect) {
+    log(Call::ClearWithin);
+    clears.push_back(argb);
+    partialClears.push_back(rect);
+}
+
 void RecordingDevice::present() {
     log(Call::Present);
     ++presents;
@@ -214,6 +220,7 @@ void RecordingDevice::forget() {
     draws.clear();
     calls.clear();
     clears.clear();
+    partialClears.clear();
     presents = 0;
 }
 
