@@ -155,6 +155,16 @@ int32_t TC_SOUND::init(const uint8_t* data, size_t size, int32_t bufferCount, bo
         alGenBuffers(1, &bufferB_);
         fillBuffer(bufferA_);
     }
+    if (wholeMode_) {
+        // The buffer holds the whole sound now (or nothing will ever play it): the decoded copy
+        // and the decoder are not needed again.
+        delete[] pcm_;
+        pcm_ = nullptr;
+        if (decoderOpen_) {
+            ov_clear(decoder_);
+            decoderOpen_ = false;
+        }
+    }
     return 1;
 }
 

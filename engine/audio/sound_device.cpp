@@ -27,9 +27,11 @@ struct StartSignal {
     std::condition_variable changed;
     uint64_t starts = 0;
 };
+// Never destroyed: a program that exits without stopping the sound thread (a fatal data error
+// ends it with std::exit) must not destroy a condition the thread is waiting on.
 StartSignal& startSignal() {
-    static StartSignal signal;
-    return signal;
+    static StartSignal* signal = new StartSignal;
+    return *signal;
 }
 
 ALCdevice* asDevice(void* device) {

@@ -435,9 +435,7 @@ int32_t TC_RENDER::fillTexture(TS_TEXTURE* texture, const uint32_t* pixels) {
         }
     }
     if (texture->onPage()) {
-        texture->pixels.assign(pixels,
-                               pixels + static_cast<size_t>(texture->width) * texture->height);
-        uploadToPage(*texture);
+        uploadToPage(*texture, pixels);
         return 1;
     }
     return textureDevice().uploadTexture(texture->platformTexture, texture->width, texture->height,
@@ -537,7 +535,7 @@ bool TC_RENDER::placeOnPage(TS_TEXTURE* texture) {
     return true;
 }
 
-void TC_RENDER::uploadToPage(const TS_TEXTURE& texture) {
+void TC_RENDER::uploadToPage(const TS_TEXTURE& texture, const uint32_t* pixels) {
     // The picture with its edge texels repeated outwards over the border.
     const int32_t w = texture.width;
     const int32_t h = texture.height;
@@ -546,7 +544,7 @@ void TC_RENDER::uploadToPage(const TS_TEXTURE& texture) {
     std::vector<uint32_t> padded(static_cast<size_t>(pw) * ph);
     for (int32_t y = 0; y < ph; ++y) {
         const int32_t sy = std::clamp(y - kAtlasBorder, 0, h - 1);
-        const uint32_t* row = texture.pixels.data() + static_cast<size_t>(sy) * w;
+        const uint32_t* row = pixels + static_cast<size_t>(sy) * w;
         uint32_t* out = padded.data() + static_cast<size_t>(y) * pw;
         for (int32_t x = 0; x < pw; ++x) {
             out[x] = row[std::clamp(x - kAtlasBorder, 0, w - 1)];
@@ -557,11 +555,19 @@ void TC_RENDER::uploadToPage(const TS_TEXTURE& texture) {
 }
 
 bool TC_RENDER::moveOffPage(TS_TEXTURE* texture) {
+    // The pixels live on the page only (a second copy of every small picture would cost as
+    // much memory as the pages): they are read back from there.
+    std::vector<uint32_t> pixels(static_cast<size_t>(texture->width) * texture->height);
+    if (!textureDevice().readTextureRegion(
+            texture->platformTexture, texture->region.x + kAtlasBorder,
+            texture->region.y + kAtlasBorder, texture->width, texture->height, pixels.data())) {
+        return false;
+    }
     platform::TextureId own = textureDevice().createTexture(texture->width, texture->height);
     if (own == 0) {
         return false;
     }
-    textureDevice().uploadTexture(own, texture->width, texture->height, texture->pixels.data());
+    textureDevice().uploadTexture(own, texture->width, texture->height, pixels.data());
     // Vertices already in the batch point into the old place: they are drawn before it is free.
     flushIfDrawing(texture->platformTexture);
     atlas_.free(texture->region);
@@ -572,21 +578,24 @@ bool TC_RENDER::moveOffPage(TS_TEXTURE* texture) {
     texture->ownTexture = true;
     texture->uScale = texture->vScale = 1.0f;
     texture->uOffset = texture->vOffset = 0.0f;
-    std::vector<uint32_t>().swap(texture->pixels);
     return true;
 }
 
 void TC_RENDER::uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixels) {
+    const size_t count = static_cast<size_t>(texture->width) * texture->height;
     if (texture->platformTexture == 0 && fitsPage(*texture) && placeOnPage(texture)) {
-        texture->pixels = pixels;
-        texture->pixels.resize(static_cast<size_t>(texture->width) * texture->height, 0u);
-        uploadToPage(*texture);
+        if (pixels.size() >= count) {
+            uploadToPage(*texture, pixels.data());
+        } else {
+            std::vector<uint32_t> filled(pixels);
+            filled.resize(count, 0u);
+            uploadToPage(*texture, filled.data());
+        }
         return;
     }
     if (texture->onPage()) {
-        if (!pixels.empty()) {
-            texture->pixels = pixels;
-            uploadToPage(*texture);
+        if (pixels.size() >= count) {
+            uploadToPage(*texture, pixels.data());
         }
         return;
     }

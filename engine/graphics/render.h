@@ -162,7 +162,7 @@ private:
     void bind(platform::TextureId id);
     bool fitsPage(const TS_TEXTURE& texture) const;
     bool placeOnPage(TS_TEXTURE* texture);
-    void uploadToPage(const TS_TEXTURE& texture);
+    void uploadToPage(const TS_TEXTURE& texture, const uint32_t* pixels);
     bool moveOffPage(TS_TEXTURE* texture);
     void flushIfDrawing(platform::TextureId id);
     bool pageServes(const TS_TEXTURE& texture, const TS_VERTEX* vertices, int32_t count,

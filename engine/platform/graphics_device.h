@@ -83,6 +83,12 @@ public:
     virtual bool uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
                                      const uint32_t* pixels) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
+    // Copies width x height pixels of the texture from (x, y) into out, rows from the top as
+    // they were uploaded; false when the device cannot read textures back.
+    virtual bool readTextureRegion(TextureId /*texture*/, int /*x*/, int /*y*/, int /*width*/,
+                                   int /*height*/, uint32_t* /*out*/) {
+        return false;
+    }
     // Binds the texture; 0 makes the following draws untextured (vertex colour only).
     virtual void bindTexture(TextureId texture) = 0;
 

@@ -185,11 +185,6 @@ bool GlDevice::makePicture() {
     glBindRenderbuffer(GL_RENDERBUFFER, pictureColor_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawableWidth_, drawableHeight_);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor_);
-    glGenRenderbuffers(1, &pictureDepth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, drawableWidth_, drawableHeight_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
-                              pictureDepth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
         glGetError() != GL_NO_ERROR) {
         releasePicture();
@@ -201,12 +196,27 @@ bool GlDevice::makePicture() {
     return true;
 }
 
+void GlDevice::attachPictureDepth() {
+    // Made on the first draw that tests depth: most scenes never do, and at full screen the
+    // buffer is as large as the picture.
+    if (pictureFbo_ == 0 || pictureDepth_ != 0) {
+        return;
+    }
+    glGenRenderbuffers(1, &pictureDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pictureWidth_, pictureHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              pictureDepth_);
+}
+
 void GlDevice::releasePicture() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     if (pictureFbo_ != 0) {
         glDeleteFramebuffers(1, &pictureFbo_);
         glDeleteRenderbuffers(1, &pictureColor_);
-        glDeleteRenderbuffers(1, &pictureDepth_);
+        if (pictureDepth_ != 0) {
+            glDeleteRenderbuffers(1, &pictureDepth_);
+        }
     }
     pictureFbo_ = pictureColor_ = pictureDepth_ = 0;
     pictureWidth_ = pictureHeight_ = 0;
@@ -373,6 +383,7 @@ void GlDevice::clear(uint32_t argb) {
 }
 
 void GlDevice::clearDepth() {
+    attachPictureDepth();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
@@ -396,6 +407,7 @@ void GlDevice::clearWithin(uint32_t argb, const PixelRect& rect) {
     glClear(GL_COLOR_BUFFER_BIT);
     depthCleared_ = false;
     if (depthTest_) {
+        attachPictureDepth();
         glDepthMask(GL_TRUE);
         glClearDepth(1.0);
         glClearStencil(0);
@@ -459,6 +471,28 @@ bool GlDevice::uploadTextureRegion(TextureId texture, int x, int y, int width, i
                     pixels);
     bool ok = glGetError() == GL_NO_ERROR;
     glBindTexture(GL_TEXTURE_2D, bound_);
+    return ok;
+}
+
+bool GlDevice::readTextureRegion(TextureId texture, int x, int y, int width, int height,
+                                 uint32_t* out) {
+    if (texture == 0 || out == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    clearErrors();
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, reader);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+    glDeleteFramebuffers(1, &reader);
     return ok;
 }
 

@@ -45,6 +45,8 @@ public:
     bool uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
                              const uint32_t* pixels) override;
     void releaseTexture(TextureId texture) override;
+    bool readTextureRegion(TextureId texture, int x, int y, int width, int height,
+                           uint32_t* out) override;
     void bindTexture(TextureId texture) override;
 
     void setBlend(bool enabled, bool additive) override;
@@ -84,6 +86,7 @@ private:
     // driver offers none (then draws go to the window's back buffer).
     bool makePicture();
     void releasePicture();
+    void attachPictureDepth();
     // The one step from the kept picture to the window.
     void presentPicture();
 

@@ -114,6 +114,23 @@ bool RecordingDevice::uploadTexture(TextureId id, int w, int h, const uint32_t* 
     return true;
 }
 
+bool RecordingDevice::readTextureRegion(TextureId id, int x, int y, int w, int h, uint32_t* out) {
+    auto it = textures.find(id);
+    if (it == textures.end() || it->second.released || out == nullptr || x < 0 || y < 0 || w <= 0 ||
+        h <= 0 || x + w > it->second.width || y + h > it->second.height ||
+        it->second.pixels.empty()) {
+        return false;
+    }
+    for (int row = 0; row < h; ++row) {
+        const auto from =
+            it->second.pixels.begin() +
+            static_cast<std::ptrdiff_t>(static_cast<size_t>(y + row) * it->second.width +
+                                        static_cast<size_t>(x));
+        std::copy(from, from + w, out + static_cast<size_t>(row) * w);
+    }
+    return true;
+}
+
 bool RecordingDevice::uploadTextureRegion(TextureId id, int x, int y, int w, int h,
                                           const uint32_t* pixels) {
     log(Call::UploadRegion);

@@ -89,6 +89,8 @@ public:
     bool uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
                              const uint32_t* pixels) override;
     void releaseTexture(TextureId texture) override;
+    bool readTextureRegion(TextureId texture, int x, int y, int width, int height,
+                           uint32_t* out) override;
     void bindTexture(TextureId texture) override;
 
     void setBlend(bool enabled, bool additive) override;

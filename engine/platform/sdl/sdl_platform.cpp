@@ -33,7 +33,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // Drawing goes to the device's off-screen picture, which has its own depth buffer.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         // SDL_CreateWindow would start the video subsystem itself, on a driver without a
         // display if need be; the platform decided at start whether there is one.
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
