@@ -230,7 +230,7 @@ uint16_t indexAt(const DrawView& d, int32_t i) {
 // The damage between two draws of equal shape: triangle by triangle where the indices agree,
 // else the bounds of both draws.
 void compareDraws(const DrawView& now, const DrawView& was, Projector& projector,
-                  TS_DAMAGE& damage) {
+                  std::vector<TS_DAMAGE>& boxes) {
     const size_t vertexBytes = sizeof(Vertex) * static_cast<size_t>(now.vertexCount);
     const size_t indexBytes = sizeof(uint16_t) * static_cast<size_t>(now.indexCount);
     if (std::memcmp(now.vertices, was.vertices, vertexBytes) == 0 &&
@@ -239,8 +239,8 @@ void compareDraws(const DrawView& now, const DrawView& was, Projector& projector
     }
     const bool sameIndices = std::memcmp(now.indices, was.indices, indexBytes) == 0;
     if (now.primitive != Primitive::Triangles || !sameIndices) {
-        damage.add(projector.boundsOf(now));
-        damage.add(projector.boundsOf(was));
+        boxes.push_back(projector.boundsOf(now));
+        boxes.push_back(projector.boundsOf(was));
         return;
     }
     auto differs = [&](int32_t v) {
@@ -259,17 +259,81 @@ void compareDraws(const DrawView& now, const DrawView& was, Projector& projector
         if (!differs(v[0]) && !differs(v[1]) && !differs(v[2])) {
             continue;
         }
+        // The triangle where it was and where it is: apart, so that a card flying far damages
+        // two small places rather than the band between them.
+        TS_DAMAGE oldBox;
+        TS_DAMAGE newBox;
         for (int c = 0; c < 3; ++c) {
             if (v[c] < now.vertexCount) {
                 const size_t at = sizeof(Vertex) * static_cast<size_t>(v[c]);
-                projector.addVertex(now.vertices + at, damage);
-                projector.addVertex(was.vertices + at, damage);
+                projector.addVertex(now.vertices + at, newBox);
+                projector.addVertex(was.vertices + at, oldBox);
             }
         }
+        boxes.push_back(oldBox);
+        boxes.push_back(newBox);
     }
 }
 
+bool overlap(const TS_DAMAGE& a, const TS_DAMAGE& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+TS_DAMAGE unionOf(TS_DAMAGE a, const TS_DAMAGE& b) {
+    a.add(b);
+    return a;
+}
+
+// Joins boxes that overlap or touch, then the pairs whose union adds least, until at most
+// `most` are left.
+std::vector<TS_DAMAGE> reduce(std::vector<TS_DAMAGE> boxes, size_t most) {
+    std::erase_if(boxes, [](const TS_DAMAGE& b) { return b.empty(); });
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (size_t i = 0; i < boxes.size() && !joined; ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                if (overlap(boxes[i], boxes[j])) {
+                    boxes[i].add(boxes[j]);
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    joined = true;
+                    break;
+                }
+            }
+        }
+    }
+    while (boxes.size() > most) {
+        size_t bi = 0;
+        size_t bj = 1;
+        int64_t least = -1;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            for (size_t j = i + 1; j < boxes.size(); ++j) {
+                const int64_t added =
+                    unionOf(boxes[i], boxes[j]).area() - boxes[i].area() - boxes[j].area();
+                if (least < 0 || added < least) {
+                    least = added;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        boxes[bi].add(boxes[bj]);
+        boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bj));
+        // A join can make two boxes overlap: they are counted once.
+        const size_t count = boxes.size();
+        boxes = reduce(std::move(boxes), count);
+    }
+    return boxes;
+}
+
 } // namespace
+
+int64_t TC_FRAME_RECORD::Damage::area() const {
+    int64_t sum = 0;
+    for (const TS_DAMAGE& r : rects) {
+        sum += r.area();
+    }
+    return sum;
+}
 
 TC_FRAME_RECORD::Damage TC_FRAME_RECORD::damageAgainst(const TC_FRAME_RECORD& before,
                                                        int32_t backWidth,
@@ -282,6 +346,7 @@ TC_FRAME_RECORD::Damage TC_FRAME_RECORD::damageAgainst(const TC_FRAME_RECORD& be
     projector.width = backWidth;
     projector.height = backHeight;
     projector.update();
+    std::vector<TS_DAMAGE> boxes;
     // Settings (texture, blend, filter, ...) that differ between the frames: every draw made
     // under them is damaged, old and new, until the two agree again.
     uint32_t differing = 0;
@@ -297,10 +362,10 @@ TC_FRAME_RECORD::Damage TC_FRAME_RECORD::damageAgainst(const TC_FRAME_RECORD& be
             if (differing != 0 || a.primitive != b.primitive || a.vertexCount != b.vertexCount ||
                 a.indexCount != b.indexCount) {
                 // A draw that grew or shrank, or drew otherwise: its old and new bounds.
-                result.rect.add(projector.boundsOf(a));
-                result.rect.add(projector.boundsOf(b));
+                boxes.push_back(projector.boundsOf(a));
+                boxes.push_back(projector.boundsOf(b));
             } else {
-                compareDraws(a, b, projector, result.rect);
+                compareDraws(a, b, projector, boxes);
             }
             continue;
         }
@@ -347,15 +412,19 @@ TC_FRAME_RECORD::Damage TC_FRAME_RECORD::damageAgainst(const TC_FRAME_RECORD& be
     }
     if (result.full) {
         result.rect = whole;
+        result.rects = {whole};
         return result;
     }
     // Within the back buffer.
-    result.rect.x0 = std::max(result.rect.x0, 0);
-    result.rect.y0 = std::max(result.rect.y0, 0);
-    result.rect.x1 = std::min(result.rect.x1, backWidth);
-    result.rect.y1 = std::min(result.rect.y1, backHeight);
-    if (result.rect.empty()) {
-        result.rect = {};
+    for (TS_DAMAGE& box : boxes) {
+        box.x0 = std::max(box.x0, 0);
+        box.y0 = std::max(box.y0, 0);
+        box.x1 = std::min(box.x1, backWidth);
+        box.y1 = std::min(box.y1, backHeight);
+    }
+    result.rects = reduce(std::move(boxes), kMostRects);
+    for (const TS_DAMAGE& r : result.rects) {
+        result.rect.add(r);
     }
     return result;
 }

@@ -34,12 +34,17 @@ public:
     // lies within the back buffer); clears only what the rectangle covers.
     void replayWithin(platform::IGraphicsDevice& device, const TS_DAMAGE& rect) const;
 
-    // Where the pictures of this frame and the one before differ: the union of the bounds of
-    // the draws that changed, old and new, in back-buffer pixels of the given size. full is
-    // set when the two cannot be matched draw for draw (then every pixel counts as damaged).
+    // Where the pictures of this frame and the one before differ: the old and new bounds of
+    // the draws that changed, in back-buffer pixels of the given size, as at most kMostRects
+    // rectangles (boxes that overlap, then those whose union adds least, are joined); rect is
+    // the union of them all. full is set when the two cannot be matched draw for draw (then
+    // every pixel counts as damaged).
+    static constexpr size_t kMostRects = 4;
     struct Damage {
         TS_DAMAGE rect;
+        std::vector<TS_DAMAGE> rects;
         bool full = false;
+        int64_t area() const;
     };
     Damage damageAgainst(const TC_FRAME_RECORD& before, int32_t backWidth,
                          int32_t backHeight) const;

@@ -275,6 +275,9 @@ void TC_RENDER::restartFrameState() {
 platform::IGraphicsDevice& TC_RENDER::textureDevice() {
     pictureStale_ = true;
     if (presentChangesOnly_ && !frameClosed_) {
+        if (replayed_ == 0) {
+            device_->drawIntoPicture(damageOnly_ && device_->keepsPicture());
+        }
         // What was drawn so far used the textures as they were.
         replayed_ = record_.replay(*device_, replayed_);
     }
@@ -288,6 +291,7 @@ void TC_RENDER::setPresentChangesOnly(bool on, bool damageOnly) {
     presentChangesOnly_ = on;
     damageOnly_ = damageOnly;
     pictureStale_ = true;
+    keptValid_ = false;
     shown_.restart();
 }
 
@@ -317,17 +321,26 @@ void TC_RENDER::presentRecord() {
         lastDamage_ = {};
         return;
     }
-    TC_FRAME_RECORD::Damage damage{whole, true};
-    if (!pictureStale_ && replayed_ == 0 && damageOnly_ && device_->keepsPicture() &&
-        !shown_.emptyRecord()) {
+    TC_FRAME_RECORD::Damage damage{whole, {whole}, true};
+    const bool partsPossible = damageOnly_ && device_->keepsPicture();
+    if (!pictureStale_ && replayed_ == 0 && partsPossible && !shown_.emptyRecord()) {
         damage = record_.damageAgainst(shown_, backBufferWidth, backBufferHeight);
         // Most of the picture: drawing it whole costs no more.
-        if (damage.rect.area() * 2 > whole.area()) {
-            damage = {whole, true};
+        if (damage.area() * 2 > whole.area()) {
+            damage = {whole, {whole}, true};
         }
     }
-    if (damage.full) {
+    if (replayed_ > 0) {
+        // Texture work began the frame's drawing already, into the kept picture.
         record_.replay(*device_, replayed_);
+        keptValid_ = partsPossible;
+    } else if (damage.full) {
+        // A whole frame goes straight to the window: the copy from the kept picture would cost
+        // a software rasteriser a good part of a frame, while things fly all over the picture.
+        const bool straight = wholeFramesStraight_ || !partsPossible;
+        device_->drawIntoPicture(!straight);
+        record_.replay(*device_);
+        keptValid_ = !straight;
     } else if (damage.rect.empty()) {
         // The commands differ, the pixels cannot (say, a draw wholly off the picture).
         std::swap(shown_, record_);
@@ -335,8 +348,17 @@ void TC_RENDER::presentRecord() {
         ++unchangedFrames_;
         lastDamage_ = {};
         return;
+    } else if (!keptValid_) {
+        // The kept picture is behind the window: it is drawn whole once, then in parts.
+        device_->drawIntoPicture(true);
+        record_.replay(*device_);
+        keptValid_ = true;
+        damage = {whole, {whole}, true};
     } else {
-        record_.replayWithin(*device_, damage.rect);
+        device_->drawIntoPicture(true);
+        for (const TS_DAMAGE& rect : damage.rects) {
+            record_.replayWithin(*device_, rect);
+        }
     }
     device_->endScene();
     device_->present();

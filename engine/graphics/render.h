@@ -69,6 +69,10 @@ public:
     // drawn again over the kept picture. Off (the default): every frame is drawn and presented.
     void setPresentChangesOnly(bool on, bool damageOnly = true);
     bool presentChangesOnly() const { return presentChangesOnly_; }
+    // A frame drawn whole goes straight to the window (on by default), saving the copy from the
+    // kept picture; off, every frame is drawn into the kept picture (tests read it after each
+    // present).
+    void setWholeFramesStraight(bool on) { wholeFramesStraight_ = on; }
     // The next frame is drawn whole and presented, even if it looks like the last (the window
     // was exposed, resized, refocused or switched to or from full screen).
     void forceFullFrame() { pictureStale_ = true; }
@@ -226,6 +230,11 @@ private:
     bool pictureStale_ = true;
     uint64_t pictureGeneration_ = 0;
     platform::PixelRect pictureScissor_;
+    // Whether the device's kept picture holds shown_: a frame drawn whole goes straight to the
+    // window (no copy), and the next frame that could be drawn in part is drawn whole into the
+    // kept picture instead.
+    bool keptValid_ = false;
+    bool wholeFramesStraight_ = true;
     int32_t unchangedFrames_ = 0;
     int64_t framesSkipped_ = 0;
     TS_DAMAGE lastDamage_;

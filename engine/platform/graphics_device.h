@@ -68,6 +68,10 @@ public:
     // Whether the picture drawn stays from one frame to the next (an off-screen picture that
     // present copies to the window): then a frame may redraw only a part of it.
     virtual bool keepsPicture() const { return false; }
+    // Where the next frame is drawn, from its first command to its present: into the kept
+    // picture (which present then copies to the window), or straight into the window, which
+    // saves that copy for a frame drawn whole but leaves the kept picture as it was.
+    virtual void drawIntoPicture(bool /*kept*/) {}
     // Clears the rectangle of the kept picture only, whatever the scissor; the scissor stays.
     // A device that keeps no picture clears it all.
     virtual void clearWithin(uint32_t argb, const PixelRect& /*rect*/) { clear(argb); }

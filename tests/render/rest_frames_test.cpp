@@ -158,6 +158,8 @@ Played play(bool changesOnly, const std::string& saves) {
         ADD_FAILURE() << "no OpenGL device";
         return run;
     }
+    // Every frame is drawn into the kept picture, where it can be read after its present.
+    g_render->setWholeFramesStraight(false);
     const std::vector<Input> inputs = script();
     size_t next = 0;
     const int64_t presentedBefore = g_render->framesPresented();

@@ -193,6 +193,7 @@ bool GlDevice::makePicture() {
     pictureWidth_ = drawableWidth_;
     pictureHeight_ = drawableHeight_;
     ++pictureGeneration_;
+    glBindFramebuffer(GL_FRAMEBUFFER, intoPicture_ ? pictureFbo_ : 0);
     return true;
 }
 
@@ -222,8 +223,13 @@ void GlDevice::releasePicture() {
     pictureWidth_ = pictureHeight_ = 0;
 }
 
+void GlDevice::drawIntoPicture(bool kept) {
+    intoPicture_ = kept;
+    glBindFramebuffer(GL_FRAMEBUFFER, intoPicture_ ? pictureFbo_ : 0);
+}
+
 void GlDevice::presentPicture() {
-    if (pictureFbo_ == 0) {
+    if (pictureFbo_ == 0 || !intoPicture_) {
         return;
     }
     // The scissor limits blits too.
@@ -354,7 +360,7 @@ int GlDevice::beginScene() {
     }
     // Another context (SDL's own renderer, a tool) may have been made current since.
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
-    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, intoPicture_ ? pictureFbo_ : 0);
     // The window may have reached its full-screen size only after the last reset. (The
     // driver's own buffers follow a new window size from the next present on.)
     int w = 0;
@@ -491,7 +497,7 @@ bool GlDevice::readTextureRegion(TextureId texture, int x, int y, int width, int
         glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
         ok = glGetError() == GL_NO_ERROR;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, intoPicture_ ? pictureFbo_ : 0);
     glDeleteFramebuffers(1, &reader);
     return ok;
 }
@@ -654,10 +660,11 @@ std::vector<uint32_t> GlDevice::readPixels(int x, int y, int width, int height) 
         return out;
     }
     std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
-    if (pictureFbo_ != 0) {
+    if (pictureFbo_ != 0 && intoPicture_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
     } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
         glReadBuffer(GL_BACK);
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);

@@ -37,6 +37,7 @@ public:
     // Copies the kept picture to the window and shows it.
     void present() override;
     bool keepsPicture() const override { return pictureFbo_ != 0; }
+    void drawIntoPicture(bool kept) override;
     void clearWithin(uint32_t argb, const PixelRect& rect) override;
     uint64_t pictureGeneration() const override { return pictureGeneration_; }
 
@@ -62,8 +63,8 @@ public:
               int indexCount) override;
 
     // Reads pixels of the picture (origin top-left of the window) as 0xAARRGGBB words, for
-    // tests and screenshots: the kept picture at any time, or, without one, the back buffer
-    // before present().
+    // tests and screenshots: the kept picture at any time, or the back buffer of a frame drawn
+    // straight into the window before its present().
     std::vector<uint32_t> readPixels(int x, int y, int width, int height);
     // Whether the anisotropic filter is available (else it falls back to linear).
     bool hasAnisotropy() const { return maxAnisotropy_ > 1.0f; }
@@ -120,6 +121,8 @@ private:
     int pictureWidth_ = 0;
     int pictureHeight_ = 0;
     uint64_t pictureGeneration_ = 0;
+    // Whether draws go to the kept picture (else to the window's back buffer).
+    bool intoPicture_ = true;
 };
 
 } // namespace TAM::platform

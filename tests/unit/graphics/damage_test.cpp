@@ -89,15 +89,16 @@ TEST_F(DamageTest, EachChangeDamagesWhatItTouches) {
     struct Case {
         std::string what;
         std::function<void(Scene&)> change;
-        TS_DAMAGE damage;
+        TS_DAMAGE damage; // the union
+        size_t rects = 1; // drawn again as so many rectangles
     };
     const std::vector<Case> cases = {
-        {"a moved quad: its old and new bounds",
+        {"a moved quad: its old and new bounds (two rectangles)",
          [](Scene& s) {
              s.ax = 300;
              s.ay = 200;
          },
-         around(100, 100, 350, 250)},
+         around(100, 100, 350, 250), 2},
         {"a changed colour: its bounds", [](Scene& s) { s.aColor = 0xFFFF0000u; },
          around(100, 100, 150, 150)},
         {"a changed texture: its bounds", [](Scene& s) { s.bTexture = s.bOther; },
@@ -112,18 +113,25 @@ TEST_F(DamageTest, EachChangeDamagesWhatItTouches) {
         render->forceFullFrame();
         frame(scene);
         ASSERT_EQ(render->lastDamage(), whole) << "a forced frame damages all";
+        // The first change after a frame drawn whole is drawn whole into the kept picture
+        // (the whole frame went straight to the window); the change back is drawn in part.
         Scene changed = scene;
         c.change(changed);
-        device->forget();
         frame(changed);
+        ASSERT_EQ(render->lastDamage(), whole);
+        device->forget();
+        frame(scene);
         EXPECT_EQ(device->presents, 1) << "a frame that changed is presented in that frame";
         EXPECT_TRUE(holds(render->lastDamage(), c.damage));
-        ASSERT_EQ(device->partialClears.size(), 1u);
-        const TS_DAMAGE cleared{device->partialClears[0].x, device->partialClears[0].y,
-                                device->partialClears[0].x + device->partialClears[0].width,
-                                device->partialClears[0].y + device->partialClears[0].height};
-        EXPECT_EQ(cleared, render->lastDamage()) << "only the damage is cleared";
-        // Every draw is sent again, scissored to the damage.
+        // Only the damage is cleared, as a few rectangles whose union it is, and every draw is
+        // sent again within one of them.
+        ASSERT_FALSE(device->partialClears.empty());
+        EXPECT_EQ(device->partialClears.size(), c.rects);
+        TS_DAMAGE cleared;
+        for (const platform::PixelRect& r : device->partialClears) {
+            cleared.add({r.x, r.y, r.x + r.width, r.y + r.height});
+        }
+        EXPECT_EQ(cleared, render->lastDamage());
         ASSERT_FALSE(device->draws.empty());
         for (const platform::RecordedDraw& draw : device->draws) {
             const platform::PixelRect& s = draw.state.scissor;
