@@ -10,8 +10,9 @@
 #   - with llvmpipe held to one thread (LP_NUM_THREADS=1): the title's rest and the deal-in.
 # It prints one JSON line per case: the CPU share of all threads, of the main thread, of
 # llvmpipe's drawing threads and of the sound (decoding on the sound thread, OpenAL's mixer),
-# presented frames per second (counted by the preload library beside this script) and the
-# process's peak resident memory so far (VmHWM) in MiB.
+# presented frames per second (counted by the preload library beside this script), the frames
+# per second while something moves (presents that came within 100 ms of the one before, over
+# the time between them) and the process's peak resident memory so far (VmHWM) in MiB.
 set -u
 game=$(realpath "$1")
 seconds=${2:-10}
@@ -43,6 +44,8 @@ thread_ticks() {
     done | awk '{ s[$1] += $2; all += $2 } END { printf "%d %d %d %d\n", all, s["main"], s["draw"], s["sound"] }'
 }
 presents() { od -An -t u8 -N 8 "$present_file" | tr -d ' '; }
+# moving: "FRAMES NANOSECONDS" of the presents that followed another within 100 ms.
+moving() { od -An -t u8 -j 8 -N 16 "$present_file" | awk '{ print $1, $2 }'; }
 hwm_mib() { awk '/^VmHWM/ { printf "%.0f", $2 / 1024 }' "/proc/$game_pid/status"; }
 
 # measure CASE SECONDS: prints the case's JSON line over the next SECONDS.
@@ -50,21 +53,27 @@ measure() {
     local name=$1 span=$2 a b p0 p1 t0 t1
     read -r -a a <<<"$(thread_ticks)"
     p0=$(presents)
+    m0=$(moving)
     t0=$(now_ns)
     sleep "$span"
     read -r -a b <<<"$(thread_ticks)"
     p1=$(presents)
+    m1=$(moving)
     t1=$(now_ns)
-    report "$name" "$t0" "$t1" "$p0" "$p1" "${a[*]}" "${b[*]}"
+    report "$name" "$t0" "$t1" "$p0" "$p1" "${a[*]}" "${b[*]}" "$m0" "$m1"
 }
-# report CASE T0 T1 P0 P1 "TICKS0" "TICKS1"
+# report CASE T0 T1 P0 P1 "TICKS0" "TICKS1" "MOVING0" "MOVING1"
 report() {
     awk -v name="$1" -v t0="$2" -v t1="$3" -v p0="$4" -v p1="$5" -v a="$6" -v b="$7" \
+        -v m0="$8" -v m1="$9" \
         -v hz="$hz" -v hwm="$(hwm_mib)" -v round="$round" -v build="${BENCH_LABEL:-}" 'BEGIN {
-        split(a, x, " "); split(b, y, " "); s = (t1 - t0) / 1e9
-        printf "{\"case\": \"%s\", \"build\": \"%s\", \"round\": %d, \"seconds\": %.1f, \"cpu_cores\": %.4f, \"main_thread_cores\": %.4f, \"draw_threads_cores\": %.4f, \"sound_cores\": %.4f, \"presented_fps\": %.1f, \"vm_hwm_mib\": %d}\n",
+        split(a, x, " "); split(b, y, " "); split(m0, u, " "); split(m1, v, " ")
+        s = (t1 - t0) / 1e9
+        mf = v[1] - u[1]; mt = (v[2] - u[2]) / 1e9
+        printf "{\"case\": \"%s\", \"build\": \"%s\", \"round\": %d, \"seconds\": %.1f, \"cpu_cores\": %.4f, \"main_thread_cores\": %.4f, \"draw_threads_cores\": %.4f, \"sound_cores\": %.4f, \"presented_fps\": %.1f, \"moving_fps\": %.1f, \"vm_hwm_mib\": %d}\n",
             name, build, round, s, (y[1] - x[1]) / hz / s, (y[2] - x[2]) / hz / s,
-            (y[3] - x[3]) / hz / s, (y[4] - x[4]) / hz / s, (p1 - p0) / s, hwm }'
+            (y[3] - x[3]) / hz / s, (y[4] - x[4]) / hz / s, (p1 - p0) / s,
+            (mt > 0 ? mf / mt : 0), hwm }'
 }
 
 trace_has() { grep -q "$1" "$trace"; }
@@ -79,8 +88,8 @@ start() {
         printf '%s\n' "$saved_settings" >"$XDG_DATA_HOME/PinfallGames/PinfallSolitaire/game.plist"
     : >"$trace"
     : >"$sandbox/stderr.log"
-    truncate -s 8 "$present_file"
-    printf '\0\0\0\0\0\0\0\0' | dd of="$present_file" conv=notrunc status=none
+    rm -f "$present_file"
+    head -c 24 /dev/zero >"$present_file"
     t0=$(now_ns)
     launch_game 30 "$trace" "$sandbox/stderr.log" env "$@" PINFALL_TRACE=1 \
         BENCH_PRESENT_FILE="$present_file" LD_PRELOAD="$shim" ALSOFT_DRIVERS=null "$game" ||
@@ -120,6 +129,7 @@ to_level() {
     sleep 0.5
     read -r -a a <<<"$(thread_ticks)"
     p0=$(presents)
+    m0=$(moving)
     t0=$(now_ns)
     xdotool mousedown 1
     sleep 0.1
@@ -127,8 +137,9 @@ to_level() {
     wait_until 60 trace_has '^board ' || fail "the level was not dealt within 60 s"
     read -r -a b <<<"$(thread_ticks)"
     p1=$(presents)
+    m1=$(moving)
     t1=$(now_ns)
-    report "$prefix deal-in" "$t0" "$t1" "$p0" "$p1" "${a[*]}" "${b[*]}"
+    report "$prefix deal-in" "$t0" "$t1" "$p0" "$p1" "${a[*]}" "${b[*]}" "$m0" "$m1"
 }
 
 circles() {
