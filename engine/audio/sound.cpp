@@ -1,5 +1,7 @@
 #include "engine/audio/sound.h"
 
+#include "engine/audio/sound_device.h"
+
 #include "engine/service/thread.h"
 #include "engine/service/timer.h"
 
@@ -153,6 +155,16 @@ int32_t TC_SOUND::init(const uint8_t* data, size_t size, int32_t bufferCount, bo
         alGenBuffers(1, &bufferB_);
         fillBuffer(bufferA_);
     }
+    if (wholeMode_) {
+        // The buffer holds the whole sound now (or nothing will ever play it): the decoded copy
+        // and the decoder are not needed again.
+        delete[] pcm_;
+        pcm_ = nullptr;
+        if (decoderOpen_) {
+            ov_clear(decoder_);
+            decoderOpen_ = false;
+        }
+    }
     return 1;
 }
 
@@ -196,6 +208,8 @@ void TC_SOUND::start() {
         return;
     }
     playing_ = true;
+    // The sound thread may be resting: this sound needs its passes from now on.
+    TC_SOUND_DEVICE::wakeSoundThread();
     endReached_ = false;
     queued_ = 0;
     if (g_sourcesHeld < kMaxSources) {

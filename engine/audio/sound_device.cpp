@@ -8,6 +8,8 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace TAM {
@@ -17,6 +19,20 @@ TC_SOUND_DEVICE* g_soundDevice = nullptr;
 namespace {
 
 using Guard = std::lock_guard<std::recursive_mutex>;
+
+// Counts sound starts, so that the sound thread can sleep until the next one. Taken after the
+// audio lock (start holds it), never before it.
+struct StartSignal {
+    std::mutex lock;
+    std::condition_variable changed;
+    uint64_t starts = 0;
+};
+// Never destroyed: a program that exits without stopping the sound thread (a fatal data error
+// ends it with std::exit) must not destroy a condition the thread is waiting on.
+StartSignal& startSignal() {
+    static StartSignal* signal = new StartSignal;
+    return *signal;
+}
 
 ALCdevice* asDevice(void* device) {
     return static_cast<ALCdevice*>(device);
@@ -158,14 +174,38 @@ int32_t TC_SOUND_DEVICE::destroySound(TC_SOUND* sound) {
     return 1;
 }
 
-void TC_SOUND_DEVICE::updateSounds() {
+bool TC_SOUND_DEVICE::updateSounds() {
     Guard guard(audioLock());
     if (device_ == nullptr || sounds_.empty()) {
-        return;
+        return false;
     }
+    bool playing = false;
     for (TC_SOUND* sound : sounds_) {
         sound->update();
+        playing = playing || sound->markedPlaying();
     }
+    return playing;
+}
+
+uint64_t TC_SOUND_DEVICE::soundStarts() {
+    std::lock_guard<std::mutex> guard(startSignal().lock);
+    return startSignal().starts;
+}
+
+void TC_SOUND_DEVICE::waitForSoundStart(uint64_t seen, uint32_t ms) {
+    StartSignal& signal = startSignal();
+    std::unique_lock<std::mutex> guard(signal.lock);
+    signal.changed.wait_for(guard, std::chrono::milliseconds(ms),
+                            [&] { return signal.starts != seen; });
+}
+
+void TC_SOUND_DEVICE::wakeSoundThread() {
+    StartSignal& signal = startSignal();
+    {
+        std::lock_guard<std::mutex> guard(signal.lock);
+        ++signal.starts;
+    }
+    signal.changed.notify_all();
 }
 
 bool TC_SOUND_DEVICE::isOpen() const {

@@ -1,7 +1,8 @@
 #pragma once
 // TC_SOUND_DEVICE: the platform's default audio device (OpenAL), its context and listener, and
 // the list of live sound objects that the service's sound thread refreshes every 10 ms. The
-// repository makes and destroys sound objects through it (ISoundFactory).
+// repository makes and destroys sound objects through it (ISoundFactory). While no sound plays
+// the thread sleeps until one is started.
 #include "engine/resources/resource_factories.h"
 
 #include <cstddef>
@@ -38,7 +39,14 @@ public:
     // 1 when the object was listed and is destroyed now; -1 otherwise.
     int32_t destroySound(TC_SOUND* sound) override;
     // The sound thread's pass: every object's update, in creation order, under the audio lock.
-    void updateSounds();
+    // Answers whether a sound is still marked playing afterwards (the pass is needed again).
+    bool updateSounds();
+
+    // The sound thread rests while nothing plays: it waits until a sound starts (or
+    // wakeSoundThread is called) after it read soundStarts(), or at most ms.
+    static uint64_t soundStarts();
+    static void waitForSoundStart(uint64_t seen, uint32_t ms);
+    static void wakeSoundThread();
 
     bool isOpen() const;
     size_t soundCount() const;

@@ -161,7 +161,8 @@ int32_t TC_RENDER::resetDevice() {
     if (device_->reset(settings) != 1 && (device_->init() != 1 || device_->reset(settings) != 1)) {
         return -110;
     }
-    device_->setBaseState();
+    pictureStale_ = true;
+    frameDevice().setBaseState();
     currentState_ = RS_BASE;
     currentTexture_ = nullptr;
     batchTexture_ = 0;
@@ -191,11 +192,13 @@ void TC_RENDER::buildCameras() {
     projection_ = perspectiveFovLH(kPi / 4.0, (w + 1.0) / (h + 1.0), nearPlane_, zf);
 
     platform::PixelRect scissor;
-    device_->setTransform(platform::TransformKind::World, cameras_[0]);
+    pictureScissor_ = scissor;
+    platform::IGraphicsDevice& out = frameDevice();
+    out.setTransform(platform::TransformKind::World, cameras_[0]);
     deviceCamera_ = 0;
-    device_->setTransform(platform::TransformKind::View, view_);
-    device_->setTransform(platform::TransformKind::Projection, projection_);
-    device_->setScissor(scissor);
+    out.setTransform(platform::TransformKind::View, view_);
+    out.setTransform(platform::TransformKind::Projection, projection_);
+    out.setScissor(scissor);
 }
 
 int32_t TC_RENDER::beginFrame() {
@@ -218,10 +221,60 @@ int32_t TC_RENDER::beginFrame() {
     if (device_->beginScene() != 1) {
         return 0;
     }
-    device_->clear(clearColor);
-    frameClosed_ = false;
     frameStats_ = {};
+    if (presentChangesOnly_) {
+        if (device_->pictureGeneration() != pictureGeneration_) {
+            pictureGeneration_ = device_->pictureGeneration();
+            pictureStale_ = true;
+        }
+        record_.restart();
+        replayed_ = 0;
+        frameClosed_ = false;
+        restartFrameState();
+    }
+    frameClosed_ = false;
+    frameDevice().clear(clearColor);
     return 1;
+}
+
+void TC_RENDER::restartFrameState() {
+    platform::IGraphicsDevice& out = frameDevice();
+    out.setBaseState();
+    currentState_ = RS_BASE;
+    currentTexture_ = nullptr;
+    batchTexture_ = 0;
+    boundTexture_ = 0;
+    batchKey_ = 0;
+    batchWrap_ = 0;
+    batchWrapNeed_ = 0;
+    out.setTransform(platform::TransformKind::World, cameras_[0]);
+    deviceCamera_ = 0;
+    out.setTransform(platform::TransformKind::View, view_);
+    out.setTransform(platform::TransformKind::Projection, projection_);
+    out.setScissor(pictureScissor_);
+}
+
+platform::IGraphicsDevice& TC_RENDER::textureDevice() {
+    pictureStale_ = true;
+    if (presentChangesOnly_ && !frameClosed_) {
+        if (replayed_ == 0) {
+            device_->drawIntoPicture(damageOnly_ && device_->keepsPicture());
+        }
+        // What was drawn so far used the textures as they were.
+        replayed_ = record_.replay(*device_, replayed_);
+    }
+    return *device_;
+}
+
+void TC_RENDER::setPresentChangesOnly(bool on, bool damageOnly) {
+    if (!frameClosed_) {
+        return; // not in the middle of a frame
+    }
+    presentChangesOnly_ = on;
+    damageOnly_ = damageOnly;
+    pictureStale_ = true;
+    keptValid_ = false;
+    shown_.restart();
 }
 
 int32_t TC_RENDER::endFrame() {
@@ -229,12 +282,73 @@ int32_t TC_RENDER::endFrame() {
         return -1;
     }
     flush();
+    lastFrameStats_ = frameStats_;
+    if (presentChangesOnly_) {
+        presentRecord();
+        frameClosed_ = true;
+        return 1;
+    }
     device_->endScene();
     device_->present();
     frameClosed_ = true;
-    lastFrameStats_ = frameStats_;
     ++framesPresented_;
     return 1;
+}
+
+void TC_RENDER::presentRecord() {
+    const TS_DAMAGE whole{0, 0, backBufferWidth, backBufferHeight};
+    if (!pictureStale_ && replayed_ == 0 && record_.sameAs(shown_)) {
+        ++framesSkipped_;
+        ++unchangedFrames_;
+        lastDamage_ = {};
+        return;
+    }
+    TC_FRAME_RECORD::Damage damage{whole, {whole}, true};
+    const bool partsPossible = damageOnly_ && device_->keepsPicture();
+    if (!pictureStale_ && replayed_ == 0 && partsPossible && !shown_.emptyRecord()) {
+        damage = record_.damageAgainst(shown_, backBufferWidth, backBufferHeight);
+        // Most of the picture: drawing it whole costs no more.
+        if (damage.area() * 2 > whole.area()) {
+            damage = {whole, {whole}, true};
+        }
+    }
+    if (replayed_ > 0) {
+        // Texture work began the frame's drawing already, into the kept picture.
+        record_.replay(*device_, replayed_);
+        keptValid_ = partsPossible;
+    } else if (damage.full) {
+        // A whole frame goes straight to the window: the copy from the kept picture would cost
+        // a software rasteriser a good part of a frame, while things fly all over the picture.
+        const bool straight = wholeFramesStraight_ || !partsPossible;
+        device_->drawIntoPicture(!straight);
+        record_.replay(*device_);
+        keptValid_ = !straight;
+    } else if (damage.rect.empty()) {
+        // The commands differ, the pixels cannot (say, a draw wholly off the picture).
+        std::swap(shown_, record_);
+        ++framesSkipped_;
+        ++unchangedFrames_;
+        lastDamage_ = {};
+        return;
+    } else if (!keptValid_) {
+        // The kept picture is behind the window: it is drawn whole once, then in parts.
+        device_->drawIntoPicture(true);
+        record_.replay(*device_);
+        keptValid_ = true;
+        damage = {whole, {whole}, true};
+    } else {
+        device_->drawIntoPicture(true);
+        for (const TS_DAMAGE& rect : damage.rects) {
+            record_.replayWithin(*device_, rect);
+        }
+    }
+    device_->endScene();
+    device_->present();
+    ++framesPresented_;
+    pictureStale_ = false;
+    unchangedFrames_ = 0;
+    lastDamage_ = damage.rect;
+    std::swap(shown_, record_);
 }
 
 // -- textures ---------------------------------------------------------------------------------
@@ -325,12 +439,11 @@ int32_t TC_RENDER::fillTexture(TS_TEXTURE* texture, const uint32_t* pixels) {
         }
     }
     if (texture->onPage()) {
-        texture->pixels.assign(pixels,
-                               pixels + static_cast<size_t>(texture->width) * texture->height);
-        uploadToPage(*texture);
+        uploadToPage(*texture, pixels);
         return 1;
     }
-    return device_->uploadTexture(texture->platformTexture, texture->width, texture->height, pixels)
+    return textureDevice().uploadTexture(texture->platformTexture, texture->width, texture->height,
+                                         pixels)
                ? 1
                : -1;
 }
@@ -367,10 +480,11 @@ void TC_RENDER::destroyTexture(TS_TEXTURE* texture) {
         // The place is free for later textures; an emptied page stays for them too.
         atlas_.free(texture->region);
     } else if (texture->platformTexture != 0 && device_) {
+        platform::IGraphicsDevice& device = textureDevice();
         if (boundTexture_ == texture->platformTexture) {
             boundTexture_ = 0;
         }
-        device_->releaseTexture(texture->platformTexture);
+        device.releaseTexture(texture->platformTexture);
     }
     delete texture;
 }
@@ -408,7 +522,7 @@ bool TC_RENDER::placeOnPage(TS_TEXTURE* texture) {
         return false;
     }
     while (static_cast<int32_t>(pages_.size()) <= region.page) {
-        pages_.push_back(device_->createTexture(kAtlasPageSize, kAtlasPageSize));
+        pages_.push_back(textureDevice().createTexture(kAtlasPageSize, kAtlasPageSize));
     }
     platform::TextureId page = pages_[static_cast<size_t>(region.page)];
     if (page == 0) {
@@ -425,7 +539,7 @@ bool TC_RENDER::placeOnPage(TS_TEXTURE* texture) {
     return true;
 }
 
-void TC_RENDER::uploadToPage(const TS_TEXTURE& texture) {
+void TC_RENDER::uploadToPage(const TS_TEXTURE& texture, const uint32_t* pixels) {
     // The picture with its edge texels repeated outwards over the border.
     const int32_t w = texture.width;
     const int32_t h = texture.height;
@@ -434,22 +548,30 @@ void TC_RENDER::uploadToPage(const TS_TEXTURE& texture) {
     std::vector<uint32_t> padded(static_cast<size_t>(pw) * ph);
     for (int32_t y = 0; y < ph; ++y) {
         const int32_t sy = std::clamp(y - kAtlasBorder, 0, h - 1);
-        const uint32_t* row = texture.pixels.data() + static_cast<size_t>(sy) * w;
+        const uint32_t* row = pixels + static_cast<size_t>(sy) * w;
         uint32_t* out = padded.data() + static_cast<size_t>(y) * pw;
         for (int32_t x = 0; x < pw; ++x) {
             out[x] = row[std::clamp(x - kAtlasBorder, 0, w - 1)];
         }
     }
-    device_->uploadTextureRegion(texture.platformTexture, texture.region.x, texture.region.y, pw,
-                                 ph, padded.data());
+    textureDevice().uploadTextureRegion(texture.platformTexture, texture.region.x, texture.region.y,
+                                        pw, ph, padded.data());
 }
 
 bool TC_RENDER::moveOffPage(TS_TEXTURE* texture) {
-    platform::TextureId own = device_->createTexture(texture->width, texture->height);
+    // The pixels live on the page only (a second copy of every small picture would cost as
+    // much memory as the pages): they are read back from there.
+    std::vector<uint32_t> pixels(static_cast<size_t>(texture->width) * texture->height);
+    if (!textureDevice().readTextureRegion(
+            texture->platformTexture, texture->region.x + kAtlasBorder,
+            texture->region.y + kAtlasBorder, texture->width, texture->height, pixels.data())) {
+        return false;
+    }
+    platform::TextureId own = textureDevice().createTexture(texture->width, texture->height);
     if (own == 0) {
         return false;
     }
-    device_->uploadTexture(own, texture->width, texture->height, texture->pixels.data());
+    textureDevice().uploadTexture(own, texture->width, texture->height, pixels.data());
     // Vertices already in the batch point into the old place: they are drawn before it is free.
     flushIfDrawing(texture->platformTexture);
     atlas_.free(texture->region);
@@ -460,30 +582,33 @@ bool TC_RENDER::moveOffPage(TS_TEXTURE* texture) {
     texture->ownTexture = true;
     texture->uScale = texture->vScale = 1.0f;
     texture->uOffset = texture->vOffset = 0.0f;
-    std::vector<uint32_t>().swap(texture->pixels);
     return true;
 }
 
 void TC_RENDER::uploadNow(TS_TEXTURE* texture, const std::vector<uint32_t>& pixels) {
+    const size_t count = static_cast<size_t>(texture->width) * texture->height;
     if (texture->platformTexture == 0 && fitsPage(*texture) && placeOnPage(texture)) {
-        texture->pixels = pixels;
-        texture->pixels.resize(static_cast<size_t>(texture->width) * texture->height, 0u);
-        uploadToPage(*texture);
+        if (pixels.size() >= count) {
+            uploadToPage(*texture, pixels.data());
+        } else {
+            std::vector<uint32_t> filled(pixels);
+            filled.resize(count, 0u);
+            uploadToPage(*texture, filled.data());
+        }
         return;
     }
     if (texture->onPage()) {
-        if (!pixels.empty()) {
-            texture->pixels = pixels;
-            uploadToPage(*texture);
+        if (pixels.size() >= count) {
+            uploadToPage(*texture, pixels.data());
         }
         return;
     }
     if (texture->platformTexture == 0) {
-        texture->platformTexture = device_->createTexture(texture->width, texture->height);
+        texture->platformTexture = textureDevice().createTexture(texture->width, texture->height);
     }
     if (texture->platformTexture != 0 && !pixels.empty()) {
-        device_->uploadTexture(texture->platformTexture, texture->width, texture->height,
-                               pixels.data());
+        textureDevice().uploadTexture(texture->platformTexture, texture->width, texture->height,
+                                      pixels.data());
     }
 }
 
@@ -517,7 +642,7 @@ void TC_RENDER::uploadPendingFor(TS_TEXTURE* texture) {
 
 void TC_RENDER::bind(platform::TextureId id) {
     if (id != boundTexture_) {
-        device_->bindTexture(id);
+        frameDevice().bindTexture(id);
         boundTexture_ = id;
         ++frameStats_.textureBinds;
     }
@@ -549,19 +674,19 @@ void TC_RENDER::applyState(uint32_t state) {
     if ((changed & (RS_OPAQUE | RS_BLEND | RS_ADDITIVE)) != 0) {
         bool additive = (state & RS_ADDITIVE) != 0;
         bool on = (state & RS_OPAQUE) == 0 && ((state & RS_BLEND) != 0 || additive);
-        device_->setBlend(on, additive);
+        frameDevice().setBlend(on, additive);
     }
     if ((changed & RS_FILTER_MASK) != 0 && filterOf(state) != filterOf(currentState_)) {
-        device_->setFilter(filterOf(state));
+        frameDevice().setFilter(filterOf(state));
     }
     if ((changed & RS_DEPTH) != 0) {
-        device_->setDepthTest((state & RS_DEPTH) != 0);
+        frameDevice().setDepthTest((state & RS_DEPTH) != 0);
     }
     if ((changed & RS_LIGHTING) != 0) {
-        device_->setLighting((state & RS_LIGHTING) != 0);
+        frameDevice().setLighting((state & RS_LIGHTING) != 0);
     }
     if ((changed & RS_ANTIALIAS) != 0) {
-        device_->setAntialias((state & RS_ANTIALIAS) != 0);
+        frameDevice().setAntialias((state & RS_ANTIALIAS) != 0);
     }
     currentState_ = (state & ~RS_WRAP_MASK) | (currentState_ & RS_WRAP_MASK);
 }
@@ -925,18 +1050,18 @@ void TC_RENDER::flush() {
     // picture differently, is wanted.
     int camera = camerasDiffer_ && (currentState_ & RS_CAMERA) != 0 ? 1 : 0;
     if (camera != deviceCamera_) {
-        device_->setTransform(platform::TransformKind::World, cameras_[camera]);
+        frameDevice().setTransform(platform::TransformKind::World, cameras_[camera]);
         deviceCamera_ = camera;
     }
     // The sampler's wrap mode, only on the axes this batch needs and only when it differs.
     const uint32_t deviceWrap = (currentState_ & RS_WRAP_MASK) >> RS_WRAP_SHIFT;
     if (((batchWrap_ ^ deviceWrap) & batchWrapNeed_) != 0) {
         uint32_t wrap = (batchWrap_ & batchWrapNeed_) | (deviceWrap & ~batchWrapNeed_);
-        device_->setWrap((wrap & 1) != 0, (wrap & 2) != 0);
+        frameDevice().setWrap((wrap & 1) != 0, (wrap & 2) != 0);
         currentState_ = (currentState_ & ~RS_WRAP_MASK) | (wrap << RS_WRAP_SHIFT);
     }
-    device_->draw(primitiveOf(currentState_), batchVertices_.get(), batchVertexCount_,
-                  batchIndexCount_ > 0 ? batchIndices_.get() : nullptr, batchIndexCount_);
+    frameDevice().draw(primitiveOf(currentState_), batchVertices_.get(), batchVertexCount_,
+                       batchIndexCount_ > 0 ? batchIndices_.get() : nullptr, batchIndexCount_);
     ++frameStats_.drawCalls;
     frameStats_.vertices += batchVertexCount_;
     batchVertexCount_ = 0;

@@ -3,6 +3,7 @@
 // word; consecutive draws with the same texture and state are gathered into one device draw.
 // Every vertex is moved by the current object matrix on the processor, so the device's world
 // transform stays the camera for a whole batch.
+#include "engine/graphics/frame_record.h"
 #include "engine/graphics/render_state.h"
 #include "engine/graphics/texture.h"
 #include "engine/graphics/transform.h"
@@ -62,6 +63,25 @@ public:
     int32_t endFrame();
     // Presents wait for a vertical retrace unless switched off (benchmarks).
     void setVerticalSync(bool on);
+    // On: a frame's drawing is kept until endFrame and reaches the device only when it differs
+    // from the frame on the screen; a frame like it is neither drawn nor presented. With
+    // damageOnly as well, and a device that keeps its picture, only the part that changed is
+    // drawn again over the kept picture. Off (the default): every frame is drawn and presented.
+    void setPresentChangesOnly(bool on, bool damageOnly = true);
+    bool presentChangesOnly() const { return presentChangesOnly_; }
+    // A frame drawn whole goes straight to the window (on by default), saving the copy from the
+    // kept picture; off, every frame is drawn into the kept picture (tests read it after each
+    // present).
+    void setWholeFramesStraight(bool on) { wholeFramesStraight_ = on; }
+    // The next frame is drawn whole and presented, even if it looks like the last (the window
+    // was exposed, resized, refocused or switched to or from full screen).
+    void forceFullFrame() { pictureStale_ = true; }
+    // Frames in a row that were like the one before (0 after a frame that changed).
+    int32_t unchangedFrames() const { return unchangedFrames_; }
+    // Frames not presented because nothing changed, since the renderer was made.
+    int64_t framesSkipped() const { return framesSkipped_; }
+    // What the last presented frame drew again: the rectangle, or the whole back buffer.
+    const TS_DAMAGE& lastDamage() const { return lastDamage_; }
     // Whether textures made from now on may go onto the shared pages (on by default). Draws
     // of textures on one page merge into one device draw; callers see no difference.
     void setAtlas(bool on) { atlasOn_ = on; }
@@ -131,12 +151,22 @@ private:
     bool onMainThread() const { return std::this_thread::get_id() == mainThread_; }
     int32_t resetDevice();
     void buildCameras();
+    // Where the frame's commands go: the record while one is kept, else the device.
+    platform::IGraphicsDevice& frameDevice() {
+        return presentChangesOnly_ && !frameClosed_ ? record_ : *device_;
+    }
+    // The device for texture work, which cannot wait for the frame's end: what the record holds
+    // so far is drawn first, and the frame will be drawn whole.
+    platform::IGraphicsDevice& textureDevice();
+    // A kept frame starts from the device's base state, so that it can be replayed alone.
+    void restartFrameState();
+    void presentRecord();
     uint32_t drawingKey(uint32_t state) const;
     void applyState(uint32_t state);
     void bind(platform::TextureId id);
     bool fitsPage(const TS_TEXTURE& texture) const;
     bool placeOnPage(TS_TEXTURE* texture);
-    void uploadToPage(const TS_TEXTURE& texture);
+    void uploadToPage(const TS_TEXTURE& texture, const uint32_t* pixels);
     bool moveOffPage(TS_TEXTURE* texture);
     void flushIfDrawing(platform::TextureId id);
     bool pageServes(const TS_TEXTURE& texture, const TS_VERTEX* vertices, int32_t count,
@@ -188,6 +218,26 @@ private:
     TS_RENDER_STATS frameStats_;
     TS_RENDER_STATS lastFrameStats_;
     int64_t framesPresented_ = 0;
+
+    bool presentChangesOnly_ = false;
+    bool damageOnly_ = true;
+    // The frame being drawn and the one on the screen.
+    TC_FRAME_RECORD record_;
+    TC_FRAME_RECORD shown_;
+    // How much of record_ has gone to the device already (texture work mid-frame).
+    size_t replayed_ = 0;
+    // The screen no longer shows shown_ (textures changed, a reset, a forced frame).
+    bool pictureStale_ = true;
+    uint64_t pictureGeneration_ = 0;
+    platform::PixelRect pictureScissor_;
+    // Whether the device's kept picture holds shown_: a frame drawn whole goes straight to the
+    // window (no copy), and the next frame that could be drawn in part is drawn whole into the
+    // kept picture instead.
+    bool keptValid_ = false;
+    bool wholeFramesStraight_ = true;
+    int32_t unchangedFrames_ = 0;
+    int64_t framesSkipped_ = 0;
+    TS_DAMAGE lastDamage_;
 };
 
 extern TC_RENDER* g_render;

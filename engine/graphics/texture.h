@@ -18,13 +18,12 @@ struct TS_TEXTURE {
 
     // The renderer's own: a small texture may sit on a shared atlas page (platformTexture is
     // then the page's), and its texture coordinates are moved into its place there as it is
-    // drawn. It keeps its pixels, so that it can move out to a texture of its own when it is
-    // drawn in a way the page cannot serve (repeated past one tile in a shape that is no quad,
-    // as point sprites).
+    // drawn. Its pixels are read back from the page when it must move out to a texture of its
+    // own, drawn in a way the page cannot serve (repeated past one tile in a shape that is no
+    // quad, as point sprites).
     TS_ATLAS_REGION region;
     float uScale = 1.0f, uOffset = 0.0f, vScale = 1.0f, vOffset = 0.0f;
     bool ownTexture = false; // never placed on a page (again)
-    std::vector<uint32_t> pixels;
     bool onPage() const { return region.valid(); }
 };
 

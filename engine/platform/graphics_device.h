@@ -65,6 +65,19 @@ public:
     virtual void endScene() = 0;
     virtual void clear(uint32_t argb) = 0;
     virtual void present() = 0;
+    // Whether the picture drawn stays from one frame to the next (an off-screen picture that
+    // present copies to the window): then a frame may redraw only a part of it.
+    virtual bool keepsPicture() const { return false; }
+    // Where the next frame is drawn, from its first command to its present: into the kept
+    // picture (which present then copies to the window), or straight into the window, which
+    // saves that copy for a frame drawn whole but leaves the kept picture as it was.
+    virtual void drawIntoPicture(bool /*kept*/) {}
+    // Clears the rectangle of the kept picture only, whatever the scissor; the scissor stays.
+    // A device that keeps no picture clears it all.
+    virtual void clearWithin(uint32_t argb, const PixelRect& /*rect*/) { clear(argb); }
+    // Counts the times the kept picture was made anew (a new window size): its pixels are gone
+    // and the next frame must be drawn whole.
+    virtual uint64_t pictureGeneration() const { return 0; }
 
     // Textures: 32-bit pixels, each the word 0xAARRGGBB, rows from the top.
     virtual TextureId createTexture(int width, int height) = 0;
@@ -74,6 +87,12 @@ public:
     virtual bool uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
                                      const uint32_t* pixels) = 0;
     virtual void releaseTexture(TextureId texture) = 0;
+    // Copies width x height pixels of the texture from (x, y) into out, rows from the top as
+    // they were uploaded; false when the device cannot read textures back.
+    virtual bool readTextureRegion(TextureId /*texture*/, int /*x*/, int /*y*/, int /*width*/,
+                                   int /*height*/, uint32_t* /*out*/) {
+        return false;
+    }
     // Binds the texture; 0 makes the following draws untextured (vertex colour only).
     virtual void bindTexture(TextureId texture) = 0;
 

@@ -33,6 +33,8 @@ struct WindowEvent {
         Resized,
         Moved,
         Minimized,
+        // The window's pixels must be drawn again: shown, uncovered, resized, restored.
+        Exposed,
     };
     Type type = Type::None;
     int code = 0;
@@ -69,6 +71,9 @@ public:
     virtual void setTitle(const std::string& titleUtf8) = 0;
     // Removes the next pending event; false when none is left.
     virtual bool pollEvent(WindowEvent& event) = 0;
+    // Blocks until an event is pending or ms have passed; true when one is pending (at once
+    // when one already was). The event stays for pollEvent.
+    virtual bool waitEvent(uint32_t ms) = 0;
     virtual void showCursor(bool visible) = 0;
     // Confines the pointer to the rectangle; an empty rectangle frees it.
     virtual void clipCursor(const Rect& rect) = 0;

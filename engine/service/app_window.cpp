@@ -40,6 +40,7 @@ void TC_APP_WINDOW::setMode(int32_t w, int32_t h, bool full, bool stretched) {
     if (window_ == nullptr) {
         return;
     }
+    pictureLost_ = true;
     // The pointer stays free: a full-screen request the desktop does not honour leaves a window
     // whose borders the pointer must be able to leave.
     window_->clipCursor({});
@@ -51,6 +52,10 @@ void TC_APP_WINDOW::setMode(int32_t w, int32_t h, bool full, bool stretched) {
     int32_t h0 = windowedHeight > 0 ? windowedHeight : height;
     window_->placeWindowed(windowedX, windowedY, std::max(w0, kMinimumWidth),
                            std::max(h0, kMinimumHeight));
+}
+
+bool TC_APP_WINDOW::waitEvent(uint32_t ms) {
+    return window_ != nullptr && window_->waitEvent(ms);
 }
 
 void TC_APP_WINDOW::setTitle(const std::string& titleUtf8) {
@@ -126,12 +131,15 @@ void TC_APP_WINDOW::pumpMessages(TC_INPUT& input) {
             serviceCallbacks().onQuitRequest.invoke(0);
             break;
         case Type::FocusGained:
+            pictureLost_ = true;
             serviceCallbacks().onFocusGained.invoke(0);
             break;
         case Type::FocusLost:
+            pictureLost_ = true;
             serviceCallbacks().onFocusLost.invoke(0);
             break;
         case Type::Resized:
+            pictureLost_ = true;
             if (!fullScreen) {
                 windowedWidth = event.x;
                 windowedHeight = event.y;
@@ -144,7 +152,11 @@ void TC_APP_WINDOW::pumpMessages(TC_INPUT& input) {
             }
             break;
         case Type::Minimized:
+            pictureLost_ = true;
             serviceCallbacks().onMinimized.invoke(0);
+            break;
+        case Type::Exposed:
+            pictureLost_ = true;
             break;
         case Type::None:
             break;

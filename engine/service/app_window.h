@@ -34,6 +34,16 @@ public:
 
     // Delivers the pending window events to the input state and the service callbacks.
     void pumpMessages(TC_INPUT& input);
+    // Blocks until a window event is pending or ms have passed; true when one is pending.
+    bool waitEvent(uint32_t ms);
+    // Whether the window was exposed, resized, refocused or switched between windowed and full
+    // screen since the last call: what it shows may be gone or stale, and the service has the
+    // next frame drawn whole.
+    bool takePictureLost() {
+        bool lost = pictureLost_;
+        pictureLost_ = false;
+        return lost;
+    }
 
     int32_t width = 1024;
     int32_t height = 768;
@@ -51,6 +61,7 @@ public:
 private:
     std::unique_ptr<platform::IWindow> window_;
     platform::Size desktop_;
+    bool pictureLost_ = true;
 };
 
 extern TC_APP_WINDOW* g_appWindow;

@@ -37,13 +37,17 @@ int32_t releaseResource(int32_t /*handle*/) {
     return -1;
 }
 
-// The streaming thread: one pass over the streamed sounds every 10 ms until asked to stop.
+// The streaming thread: one pass over the streamed sounds every 10 ms while a sound plays, and
+// asleep until one starts while none does, until asked to stop.
 int32_t soundThreadMain(void* /*argument*/, const std::atomic<bool>& stop) {
     while (!stop) {
-        if (g_soundDevice != nullptr) {
-            g_soundDevice->updateSounds();
+        const uint64_t starts = TC_SOUND_DEVICE::soundStarts();
+        if (g_soundDevice != nullptr && g_soundDevice->updateSounds()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            // Bounded, so that a stop request is seen soon without a signal of its own.
+            TC_SOUND_DEVICE::waitForSoundStart(starts, 250);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return -113;
 }
@@ -99,6 +103,7 @@ int32_t TC_GAME::init(const std::string& newTitle) {
     g_render = new TC_RENDER();
     if (g_render->init(g_appWindow->handle(), 0.1f, 0.0f) == 1) {
         g_render->setMode(width, height, fullScreen, stretch);
+        g_render->setPresentChangesOnly(startOptions.presentChangesOnly);
     }
     g_timer = new TC_TIMER(&g_frameDelta);
     g_random = new TC_RANDOM(0);
@@ -142,7 +147,20 @@ void TC_GAME::updateStep() {
     updateAccumulator += dt;
     if (updateCap != 0) {
         float t = static_cast<float>(updateCount + 1) * (1.0f / static_cast<float>(updateCap));
+        if (restWaited_) {
+            // The time waited at rest is not owed to the cap: one update now, not a burst of
+            // them to catch up.
+            restWaited_ = false;
+            updateAccumulator = std::min(updateAccumulator, t);
+        }
         if (t > updateAccumulator + kCapSlack) {
+            if (!eventPending_ && atRest()) {
+                // Nothing moved for a while: wait for input, or a while, whichever comes first.
+                // A wait ended by an event goes on to the cap's own sleep in the next pass.
+                eventPending_ = g_appWindow->waitEvent(kRestWaitMs);
+                restWaited_ = true;
+                return;
+            }
             // Rounded up: a wait cut down to 0 ms would return at once and turn the loop into a
             // spin until the millisecond clock moves on.
             float remainingMs = (t - updateAccumulator) * 1000.0f;
@@ -151,6 +169,7 @@ void TC_GAME::updateStep() {
             return;
         }
     }
+    eventPending_ = false;
     ++updateCount;
     updatedSinceRender_ = true;
     if (updateAccumulator >= 1.0f) {
@@ -169,8 +188,16 @@ void TC_GAME::updateStep() {
         g_input->endFrame();
         if (g_appWindow != nullptr) {
             g_appWindow->pumpMessages(*g_input);
+            if (g_appWindow->takePictureLost() && g_render != nullptr) {
+                g_render->forceFullFrame();
+            }
         }
     }
+}
+
+bool TC_GAME::atRest() const {
+    return startOptions.waitWhileIdle && g_render != nullptr && g_appWindow != nullptr &&
+           g_render->presentChangesOnly() && g_render->unchangedFrames() >= kRestFrames;
 }
 
 void TC_GAME::renderStep() {
@@ -223,6 +250,7 @@ void TC_GAME::startSoundThread() {
 
 void TC_GAME::stopSoundThread() {
     if (soundThread_ != 0) {
+        TC_SOUND_DEVICE::wakeSoundThread();
         gThreads::stop(soundThread_);
         soundThread_ = 0;
     }

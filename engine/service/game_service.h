@@ -21,7 +21,19 @@ public:
         bool openSoundDevice = true;
         // The repository's file system; null: the process's (the current folder at init).
         TC_FILE_SYSTEM* fileSystem = nullptr;
+        // A frame like the one on the screen is neither drawn nor presented, and a frame that
+        // changed a little is drawn again only where it changed (TC_RENDER).
+        bool presentChangesOnly = true;
+        // At rest (frames unchanged for a while) the loop waits for the next window event, or
+        // at most restWaitMs, instead of stepping at its update cap.
+        bool waitWhileIdle = true;
     };
+
+    // Unchanged frames in a row after which the loop counts as at rest, and the longest wait
+    // for an event then: what is timed without showing it (a delayed effect, the next music
+    // track) starts at most this late.
+    static constexpr int32_t kRestFrames = 30;
+    static constexpr uint32_t kRestWaitMs = 100;
 
     // The service singleton, constructed on first use.
     static TC_GAME* fGetGame();
@@ -67,6 +79,7 @@ public:
 
 private:
     TC_GAME();
+    bool atRest() const;
     void startSoundThread();
     void stopSoundThread();
 
@@ -75,6 +88,10 @@ private:
     int32_t initResult_ = 0;
     // Whether an update step ran since the last render step: at most one frame per update.
     bool updatedSinceRender_ = false;
+    // The wait at rest was ended by a window event: the next update keeps to the cap.
+    bool eventPending_ = false;
+    // The last pass waited at rest.
+    bool restWaited_ = false;
     bool initCalled_ = false;
 };
 

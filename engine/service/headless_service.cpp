@@ -25,6 +25,8 @@ gHeadlessService::gHeadlessService(Options options) {
     fileSystem_ = std::make_unique<TC_FILE_SYSTEM>(start);
     service_ = TC_GAME::fGetGame();
     service_->startOptions.openSoundDevice = options.openSoundDevice;
+    service_->startOptions.presentChangesOnly = options.presentChangesOnly;
+    service_->startOptions.waitWhileIdle = false;
     service_->startOptions.fileSystem = fileSystem_.get();
 }
 

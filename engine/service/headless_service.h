@@ -40,6 +40,11 @@ public:
         std::string userDataFolder;
         // On: the sound device is opened as the game opens it (audio tests).
         bool openSoundDevice = false;
+        // On: frames like the last are not presented and changed ones are drawn only where
+        // they changed, as in the game's window (TC_GAME::StartOptions). Off here, so that
+        // every frame reaches the recording device. The loop never waits for events here:
+        // the caller steps the clock.
+        bool presentChangesOnly = false;
     };
 
     // Installs the headless platform unless one is installed already (a test fixture's), and

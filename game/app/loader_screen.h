@@ -1,8 +1,8 @@
 #pragma once
 // G_LOADER_SCREEN: what the player sees while the game data loads. A background, a logo and a
 // looping animation, under a stack of splash pictures that fade away one after the other (a
-// click skips the current one); the loading itself runs on the worker thread of TC_LOADER.
-// Described by "data/share/main/other screen_loading.xml".
+// click or any key skips the current one); the loading itself runs on the worker thread of
+// TC_LOADER. Described by "data/share/main/other screen_loading.xml".
 #include "engine/core/base.h"
 #include "engine/graphics/animation.h"
 #include "engine/graphics/bots.h"

@@ -173,8 +173,8 @@ int32_t onKeyDown(int32_t code) {
     }
     if (applicationState() == 0) {
         MainState& s = state();
-        if (s.loader && (code == 1 || code == 2 || code == 4)) {
-            s.loader->skipSplash();
+        if (s.loader) {
+            s.loader->skipSplash(); // a click or any key
         }
         return 1;
     }

@@ -113,6 +113,7 @@ GlDevice::~GlDevice() {
         return;
     }
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    releasePicture();
     glDeleteSamplers(1, &sampler_);
     glDeleteBuffers(1, &streamBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
@@ -171,6 +172,78 @@ int GlDevice::init() {
     setBaseState();
     applyViewport();
     return 1;
+}
+
+bool GlDevice::makePicture() {
+    if (pictureFbo_ != 0 && pictureWidth_ == drawableWidth_ && pictureHeight_ == drawableHeight_) {
+        return true;
+    }
+    releasePicture();
+    if (drawableWidth_ <= 0 || drawableHeight_ <= 0) {
+        return false;
+    }
+    clearErrors();
+    glGenFramebuffers(1, &pictureFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    glGenRenderbuffers(1, &pictureColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureColor_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, drawableWidth_, drawableHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, pictureColor_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE ||
+        glGetError() != GL_NO_ERROR) {
+        releasePicture();
+        return false;
+    }
+    pictureWidth_ = drawableWidth_;
+    pictureHeight_ = drawableHeight_;
+    ++pictureGeneration_;
+    glBindFramebuffer(GL_FRAMEBUFFER, intoPicture_ ? pictureFbo_ : 0);
+    return true;
+}
+
+void GlDevice::attachPictureDepth() {
+    // Made on the first draw that tests depth: most scenes never do, and at full screen the
+    // buffer is as large as the picture.
+    if (pictureFbo_ == 0 || pictureDepth_ != 0) {
+        return;
+    }
+    glGenRenderbuffers(1, &pictureDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, pictureDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, pictureWidth_, pictureHeight_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              pictureDepth_);
+}
+
+void GlDevice::releasePicture() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (pictureFbo_ != 0) {
+        glDeleteFramebuffers(1, &pictureFbo_);
+        glDeleteRenderbuffers(1, &pictureColor_);
+        if (pictureDepth_ != 0) {
+            glDeleteRenderbuffers(1, &pictureDepth_);
+        }
+    }
+    pictureFbo_ = pictureColor_ = pictureDepth_ = 0;
+    pictureWidth_ = pictureHeight_ = 0;
+}
+
+void GlDevice::drawIntoPicture(bool kept) {
+    intoPicture_ = kept;
+    glBindFramebuffer(GL_FRAMEBUFFER, intoPicture_ ? pictureFbo_ : 0);
+}
+
+void GlDevice::presentPicture() {
+    if (pictureFbo_ == 0 || !intoPicture_) {
+        return;
+    }
+    // The scissor limits blits too.
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, pictureWidth_, pictureHeight_, 0, 0, pictureWidth_, pictureHeight_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, pictureFbo_);
+    setScissor(scissor_);
 }
 
 int GlDevice::programIndex() const {
@@ -264,9 +337,10 @@ void GlDevice::storeDrawableSize() {
 
 void GlDevice::applyViewport() {
     storeDrawableSize();
-    // The back buffer's picture is scaled into the largest centred rectangle of the drawable
-    // that keeps its aspect; the clear colour fills the rest. The window's pointer mapping
-    // uses the same fit.
+    // The kept picture is as large as the drawable. The back buffer's picture is scaled into
+    // the largest centred rectangle of the drawable that keeps its aspect; the clear colour
+    // fills the rest. The window's pointer mapping uses the same fit.
+    makePicture();
     output_ = fitPicture({settings_.backBufferWidth, settings_.backBufferHeight},
                          {drawableWidth_, drawableHeight_});
     glViewport(output_.x, drawableHeight_ - output_.y - output_.height, output_.width,
@@ -299,6 +373,7 @@ int GlDevice::beginScene() {
     }
     // Another context (SDL's own renderer, a tool) may have been made current since.
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    glBindFramebuffer(GL_FRAMEBUFFER, intoPicture_ ? pictureFbo_ : 0);
     // The window may have reached its full-screen size only after the last reset. (The
     // driver's own buffers follow a new window size from the next present on.)
     Size now = realDrawableSize(window_);
@@ -325,6 +400,7 @@ void GlDevice::clear(uint32_t argb) {
 }
 
 void GlDevice::clearDepth() {
+    attachPictureDepth();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glClearDepth(1.0);
@@ -334,7 +410,32 @@ void GlDevice::clearDepth() {
     setScissor(scissor_);
 }
 
+void GlDevice::clearWithin(uint32_t argb, const PixelRect& rect) {
+    if (pictureFbo_ == 0) {
+        clear(argb);
+        return;
+    }
+    PixelRect kept = scissor_;
+    setScissor(rect);
+    glClearColor(static_cast<float>((argb >> 16) & 0xFF) / 255.0f,
+                 static_cast<float>((argb >> 8) & 0xFF) / 255.0f,
+                 static_cast<float>(argb & 0xFF) / 255.0f,
+                 static_cast<float>((argb >> 24) & 0xFF) / 255.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    depthCleared_ = false;
+    if (depthTest_) {
+        attachPictureDepth();
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        depthCleared_ = true;
+    }
+    setScissor(kept);
+}
+
 void GlDevice::present() {
+    presentPicture();
     SDL_GL_SwapWindow(window_);
 }
 
@@ -387,6 +488,28 @@ bool GlDevice::uploadTextureRegion(TextureId texture, int x, int y, int width, i
                     pixels);
     bool ok = glGetError() == GL_NO_ERROR;
     glBindTexture(GL_TEXTURE_2D, bound_);
+    return ok;
+}
+
+bool GlDevice::readTextureRegion(TextureId texture, int x, int y, int width, int height,
+                                 uint32_t* out) {
+    if (texture == 0 || out == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    clearErrors();
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, reader);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    bool ok = glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glReadPixels(x, y, width, height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, out);
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, intoPicture_ ? pictureFbo_ : 0);
+    glDeleteFramebuffers(1, &reader);
     return ok;
 }
 
@@ -554,7 +677,13 @@ std::vector<uint32_t> GlDevice::readPixels(int x, int y, int width, int height) 
         return out;
     }
     std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
-    glReadBuffer(GL_BACK);
+    if (pictureFbo_ != 0 && intoPicture_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, pictureFbo_);
+        glReadBuffer(GL_COLOR_ATTACHMENT0);
+    } else {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+    }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glReadPixels(x, drawableHeight_ - y - height, width, height, GL_BGRA,
                  GL_UNSIGNED_INT_8_8_8_8_REV, rows.data());

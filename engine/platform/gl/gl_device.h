@@ -34,13 +34,20 @@ public:
     int beginScene() override;
     void endScene() override {}
     void clear(uint32_t argb) override;
+    // Copies the kept picture to the window and shows it.
     void present() override;
+    bool keepsPicture() const override { return pictureFbo_ != 0; }
+    void drawIntoPicture(bool kept) override;
+    void clearWithin(uint32_t argb, const PixelRect& rect) override;
+    uint64_t pictureGeneration() const override { return pictureGeneration_; }
 
     TextureId createTexture(int width, int height) override;
     bool uploadTexture(TextureId texture, int width, int height, const uint32_t* pixels) override;
     bool uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
                              const uint32_t* pixels) override;
     void releaseTexture(TextureId texture) override;
+    bool readTextureRegion(TextureId texture, int x, int y, int width, int height,
+                           uint32_t* out) override;
     void bindTexture(TextureId texture) override;
 
     void setBlend(bool enabled, bool additive) override;
@@ -55,8 +62,9 @@ public:
     void draw(Primitive primitive, const Vertex* vertices, int vertexCount, const uint16_t* indices,
               int indexCount) override;
 
-    // Reads back-buffer pixels (origin top-left of the window) as 0xAARRGGBB words, for tests
-    // and screenshots. Call it before present().
+    // Reads pixels of the picture (origin top-left of the window) as 0xAARRGGBB words, for
+    // tests and screenshots: the kept picture at any time, or the back buffer of a frame drawn
+    // straight into the window before its present().
     std::vector<uint32_t> readPixels(int x, int y, int width, int height);
     // Where the back buffer's picture shows in the drawable (drawable pixels, origin top-left).
     PixelRect outputRect() const { return output_; }
@@ -78,6 +86,13 @@ private:
     void applyViewport();
     void updateClipMatrix();
     void clearDepth();
+    // The off-screen picture every draw goes to, the size of the drawable; false when the
+    // driver offers none (then draws go to the window's back buffer).
+    bool makePicture();
+    void releasePicture();
+    void attachPictureDepth();
+    // The one step from the kept picture to the window.
+    void presentPicture();
 
     SDL_Window* window_;
     void* context_ = nullptr;
@@ -104,6 +119,14 @@ private:
     bool depthTest_ = false;
     // Whether depth and stencil were cleared since the frame's colour clear.
     bool depthCleared_ = false;
+    unsigned pictureFbo_ = 0;
+    unsigned pictureColor_ = 0;
+    unsigned pictureDepth_ = 0;
+    int pictureWidth_ = 0;
+    int pictureHeight_ = 0;
+    uint64_t pictureGeneration_ = 0;
+    // Whether draws go to the kept picture (else to the window's back buffer).
+    bool intoPicture_ = true;
 };
 
 } // namespace TAM::platform

@@ -32,6 +32,14 @@ void HeadlessWindow::placeFullScreen() {
     ++placements;
 }
 
+bool HeadlessWindow::waitEvent(uint32_t ms) {
+    if (!events_.empty()) {
+        return true;
+    }
+    current().clock().sleep(ms);
+    return false;
+}
+
 bool HeadlessWindow::pollEvent(WindowEvent& event) {
     if (events_.empty()) {
         return false;

@@ -34,6 +34,8 @@ public:
     void placeFullScreen() override;
     void setTitle(const std::string& titleUtf8) override { title = titleUtf8; }
     bool pollEvent(WindowEvent& event) override;
+    // Pending events answer at once; else the platform's clock sleeps for ms.
+    bool waitEvent(uint32_t ms) override;
     void showCursor(bool visible) override { cursorVisible = visible; }
     void clipCursor(const Rect& rect) override { clip = rect; }
     void cursorPosition(int& x, int& y) override {

@@ -79,6 +79,12 @@ void RecordingDevice::clear(uint32_t argb) {
     clears.push_back(argb);
 }
 
+void RecordingDevice::clearWithin(uint32_t argb, const PixelRect& rect) {
+    log(Call::ClearWithin);
+    clears.push_back(argb);
+    partialClears.push_back(rect);
+}
+
 void RecordingDevice::present() {
     log(Call::Present);
     ++presents;
@@ -105,6 +111,23 @@ bool RecordingDevice::uploadTexture(TextureId id, int w, int h, const uint32_t* 
         return false;
     }
     std::copy(pixels, pixels + static_cast<size_t>(w) * h, it->second.pixels.begin());
+    return true;
+}
+
+bool RecordingDevice::readTextureRegion(TextureId id, int x, int y, int w, int h, uint32_t* out) {
+    auto it = textures.find(id);
+    if (it == textures.end() || it->second.released || out == nullptr || x < 0 || y < 0 || w <= 0 ||
+        h <= 0 || x + w > it->second.width || y + h > it->second.height ||
+        it->second.pixels.empty()) {
+        return false;
+    }
+    for (int row = 0; row < h; ++row) {
+        const auto from =
+            it->second.pixels.begin() +
+            static_cast<std::ptrdiff_t>(static_cast<size_t>(y + row) * it->second.width +
+                                        static_cast<size_t>(x));
+        std::copy(from, from + w, out + static_cast<size_t>(row) * w);
+    }
     return true;
 }
 
@@ -214,6 +237,7 @@ void RecordingDevice::forget() {
     draws.clear();
     calls.clear();
     clears.clear();
+    partialClears.clear();
     presents = 0;
 }
 

@@ -68,6 +68,7 @@ public:
         Scissor,
         Draw,
         UploadRegion,
+        ClearWithin,
     };
 
     int init() override;
@@ -79,12 +80,17 @@ public:
     void endScene() override;
     void clear(uint32_t argb) override;
     void present() override;
+    // As a device with an off-screen picture when keepPicture is set (damage tests).
+    bool keepsPicture() const override { return keepPicture; }
+    void clearWithin(uint32_t argb, const PixelRect& rect) override;
 
     TextureId createTexture(int width, int height) override;
     bool uploadTexture(TextureId texture, int width, int height, const uint32_t* pixels) override;
     bool uploadTextureRegion(TextureId texture, int x, int y, int width, int height,
                              const uint32_t* pixels) override;
     void releaseTexture(TextureId texture) override;
+    bool readTextureRegion(TextureId texture, int x, int y, int width, int height,
+                           uint32_t* out) override;
     void bindTexture(TextureId texture) override;
 
     void setBlend(bool enabled, bool additive) override;
@@ -111,6 +117,8 @@ public:
     std::vector<RecordedDraw> draws;
     std::vector<Call> calls;
     std::vector<uint32_t> clears;
+    // The rectangles cleared by clearWithin, in order.
+    std::vector<PixelRect> partialClears;
     std::map<TextureId, RecordedTexture> textures;
     int presents = 0;
     int resets = 0;
@@ -122,6 +130,7 @@ public:
     int resetResult = 1;
     int beginSceneResult = 1;
     bool textureCreationFails = false;
+    bool keepPicture = false;
 
     // Benchmarks switch these off so that recording costs next to nothing.
     bool keepVertices = true;

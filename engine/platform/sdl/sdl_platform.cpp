@@ -34,7 +34,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        // Drawing goes to the device's off-screen picture, which has its own depth buffer.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         // SDL_CreateWindow would start the video subsystem itself, on a driver without a
         // display if need be; the platform decided at start whether there is one.
         if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -88,6 +89,10 @@ public:
             }
         }
         return false;
+    }
+
+    bool waitEvent(uint32_t ms) override {
+        return SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) != 0;
     }
 
     void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
@@ -174,19 +179,33 @@ private:
             case SDL_WINDOWEVENT_MINIMIZED:
                 out.type = WindowEvent::Type::Minimized;
                 return true;
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                out.type = WindowEvent::Type::Exposed;
+                return true;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_MOVED:
+            case SDL_WINDOWEVENT_MOVED: {
                 // Only a plain window's place is worth keeping: full screen and maximised
-                // sizes come from the desktop, not from the player.
-                if ((SDL_GetWindowFlags(window_) &
-                     (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0) {
-                    return false;
+                // sizes come from the desktop, not from the player. A new size of any window
+                // must be drawn whole again.
+                bool plain =
+                    (SDL_GetWindowFlags(window_) &
+                     (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) == 0;
+                bool moved = e.window.event == SDL_WINDOWEVENT_MOVED;
+                if (!plain) {
+                    if (moved) {
+                        return false;
+                    }
+                    out.type = WindowEvent::Type::Exposed;
+                    return true;
                 }
-                out.type = e.window.event == SDL_WINDOWEVENT_MOVED ? WindowEvent::Type::Moved
-                                                                   : WindowEvent::Type::Resized;
+                out.type = moved ? WindowEvent::Type::Moved : WindowEvent::Type::Resized;
                 out.x = e.window.data1;
                 out.y = e.window.data2;
                 return true;
+            }
             default:
                 return false;
             }

@@ -1,4 +1,5 @@
 #include "engine/graphics/render.h"
+#include "engine/graphics/render_state.h"
 #include "engine/platform/headless/recording_device.h"
 #include "engine/service/app_window.h"
 #include "engine/service/game_service.h"
@@ -61,6 +62,10 @@ protected:
         slots.onShutdown.set(countShutdown);
         slots.onQuitRequest.set(quit);
         service = TC_GAME::fGetGame();
+        // The frames here draw nothing, so they are all alike: these cases count every frame
+        // presented at the caps, as the loop runs when it draws each one (the rest has its own).
+        service->startOptions.presentChangesOnly = false;
+        service->startOptions.waitWhileIdle = false;
     }
     void TearDown() override {
         TC_GAME::fDestroyGame();
@@ -197,6 +202,59 @@ TEST_F(GameServiceTest, RenderCapSkipsFramesWithoutSleeping) {
     EXPECT_EQ(platform().steppedClock().slept(), 0u);
     auto* device = static_cast<platform::RecordingDevice*>(g_render->device());
     EXPECT_EQ(device->presents, 5);
+}
+
+// At rest (nothing drawn changes) the loop waits for window events instead of stepping at its
+// cap: nothing is presented, a few updates a second keep timers going, input wakes it at once,
+// and a picture that moves brings back 60 frames a second.
+TEST_F(GameServiceTest, AtRestTheLoopWaitsForInputAndPresentsNothing) {
+    service->startOptions.presentChangesOnly = true;
+    service->startOptions.waitWhileIdle = true;
+    ASSERT_EQ(service->init(""), 1);
+    service->updateCap = 60;
+    service->renderCap = 60;
+    auto* device = static_cast<platform::RecordingDevice*>(g_render->device());
+    auto runFor = [&](uint32_t ms) {
+        const uint32_t start = clock().milliseconds();
+        while (clock().milliseconds() - start < ms) {
+            service->updateStep();
+            service->renderStep();
+        }
+    };
+    runFor(1000); // the first frame is presented; thirty alike make the rest
+    device->forget();
+    const int updatesBefore = g.updates;
+    runFor(1000);
+    EXPECT_EQ(device->presents, 0);
+    EXPECT_GE(g.updates - updatesBefore, 9);
+    EXPECT_LE(g.updates - updatesBefore, 11) << "at rest the loop steps every 100 ms";
+
+    // A mouse move ends the wait: its update comes within one frame time.
+    service->updateStep(); // starts a wait of its own, which the clock lets pass
+    const int updates = g.updates;
+    platform().window()->moveMouse(10, 10);
+    const uint32_t moved = clock().milliseconds();
+    while (g.updates == updates) {
+        service->updateStep();
+    }
+    EXPECT_LE(clock().milliseconds() - moved, 17u);
+
+    // A frame that changes is presented, every time, at the cap.
+    static int frame = 0;
+    serviceCallbacks().onRender.set([](int32_t) -> int32_t {
+        TS_VERTEX quad[4];
+        for (TS_VERTEX& v : quad) {
+            v.x = static_cast<float>(++frame % 100);
+        }
+        static const uint16_t indices[6] = {0, 1, 2, 0, 2, 3};
+        g_render->draw(quad, nullptr, RS_BASE, 4, indices, 6);
+        return 1;
+    });
+    runFor(100);
+    device->forget();
+    runFor(1000);
+    EXPECT_GE(device->presents, 59);
+    EXPECT_LE(device->presents, 61);
 }
 
 TEST_F(GameServiceTest, SetModeWithUnchangedValuesTouchesNothing) {
