@@ -77,6 +77,13 @@ void sgGameplay::restart() {
     }
     frameEnded_ = false;
     lastResult_ = -1;
+    // A frame begun again is a new frame: the saved one and its undo history go.
+    clearHint();
+    history_.clear();
+    frameDirty_ = false;
+    undoBarrier_ = false;
+    needBase_ = true;
+    host_.discardFrame();
     board_->restart();
     resume();
 }
@@ -112,7 +119,13 @@ void sgGameplay::namedEvent(const std::string& name) {
         board_->stockpile().inputBlocked = false;
         board_->inputBlocked = false;
         board_->deck().clearAllowedIds();
+    } else if (name == "level_undo") {
+        undo();
+    } else if (name == "level_hint") {
+        showHint();
     } else if (name == "level_open_shop") {
+        // A purchase is not taken back.
+        frameChanged(true);
         tutorialMoveOnFor({"shop"});
         pause();
         host_.openWindow("shop");
@@ -248,6 +261,7 @@ void sgGameplay::onCardsMatched(void* self, sgCard* a, sgCard* b) {
 }
 
 void sgGameplay::onCardsDealt(void* self) {
+    static_cast<sgGameplay*>(self)->frameChanged(false);
     static_cast<sgGameplay*>(self)->tutorialMoveOnFor({"add_deck", "any"});
 }
 

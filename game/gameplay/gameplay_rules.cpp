@@ -20,6 +20,7 @@ std::u16string decimal(int32_t value) {
 } // namespace
 
 void sgGameplay::nextTry() {
+    frameChanged(true);
     // The tenth frame's replayed rack starts with fresh tries, but the frame has only the balls
     // its strikes and spare earned: a try that used the last of them ends the frame.
     if (host_.bowlingEdition() && frameOver(board_->rolls, host_.currentLevelIndex())) {
@@ -52,6 +53,7 @@ void sgGameplay::endOfFrame() {
         return;
     }
     if (host_.bowlingEdition() && !frameOver(board_->rolls, host_.currentLevelIndex())) {
+        frameChanged(true);
         board_->replay();
         host_.showScoreResult(frameResultNow(), board_->specialsCollected(), {});
         return;
@@ -62,6 +64,9 @@ void sgGameplay::endOfFrame() {
     }
     frameEnded_ = true;
     lastResult_ = result;
+    // A finished frame is not continued.
+    history_.clear();
+    host_.discardFrame();
     host_.showScoreResult(result, board_->specialsCollected(), [this] { finish(); });
     saveResult(result);
 }
@@ -111,6 +116,7 @@ void sgGameplay::checkTrophies(const std::string& name) {
 // --- scoring and bonuses ------------------------------------------------------------------
 
 void sgGameplay::scoreMatch(sgCard* a, sgCard* b) {
+    frameChanged(false);
     host_.playSound("card_match");
     host_.playSound("card_fly");
     int32_t points = matchPoints(scores_, a->live.special, b->live.special, multiplier_.value);
@@ -148,6 +154,7 @@ void sgGameplay::awardBonus() {
     if (type == nullptr) {
         return;
     }
+    frameChanged(true);
     if (type->isPlayerValue()) {
         giveBonus(*type);
     } else if (host_.passedTutorial()) {
@@ -214,6 +221,7 @@ void sgGameplay::cardSelected(sgCard* card) {
         card->makeJoker();
         host_.playSound("joker_use");
         jokerArmed_ = false;
+        frameChanged(true);
         if (sgCounterStore* counters = host_.counters()) {
             spendJoker(*counters);
         }
@@ -228,6 +236,7 @@ void sgGameplay::reshuffle() {
     if (board_->inputBlocked || counters == nullptr || !spendShuffle(*counters)) {
         return;
     }
+    frameChanged(true);
     board_->reshuffle();
 }
 

@@ -1,9 +1,9 @@
-#include "tools/level/bot.h"
+#include "game/gameplay/move_bot.h"
 
 #include <algorithm>
 #include <tuple>
 
-namespace level_tool {
+namespace game {
 
 namespace {
 
@@ -125,4 +125,4 @@ BotMove chooseMove(const BotView& view, BotStrategy strategy, std::mt19937& rng)
     return move;
 }
 
-} // namespace level_tool
+} // namespace game
