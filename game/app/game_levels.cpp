@@ -18,9 +18,11 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
         return false;
     }
     gLevelCatalogue* levels = &catalogue();
+    std::string chosenPack = packName;
+    redirectToFrame(levelIndex, chosenPack);
     levels->setCurrentLevelIndex(levelIndex);
-    if (!packName.empty()) {
-        levels->setCurrentPackName(packName);
+    if (!chosenPack.empty()) {
+        levels->setCurrentPackName(chosenPack);
     }
     const gPackDescription* pack = levels->currentPack();
     if (pack == nullptr) {
@@ -37,7 +39,7 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
 }
 
 bool gGame::startLevelFile(const gPackDescription& pack, const std::string& levelFile) {
-    if (!gameplay_->loadLevel(levelFile)) {
+    if (!loadLevelOrFrame(levelFile)) {
         return false;
     }
     TAM::gWindowManager* registry = &windows();
@@ -51,6 +53,7 @@ bool gGame::startLevelFile(const gPackDescription& pack, const std::string& leve
         }
     }
     gameplay_->setBackground(pack.background());
+    showFrameNotice();
     return true;
 }
 

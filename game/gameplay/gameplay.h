@@ -128,6 +128,8 @@ public:
     const std::string& levelFile() const { return levelFile_; }
     uint64_t levelDigest() const { return levelDigest_; }
 
+    // When the game closes: cards still flying land at once and the frame is saved.
+    void saveBeforeClosing();
     // Undo, easy mode only: the last move of the try (a match or a deal) is taken back.
     bool undoAllowed() const;
     bool canUndo() const;

@@ -229,6 +229,11 @@ void sgGameplay::settleFrame() {
         }
         return;
     }
+    if (!hub_.pending().empty()) {
+        // A landing's signal (the last pin, say) is still to be delivered: it belongs to the
+        // move, and is kept with it once it has been.
+        return;
+    }
     bool changed = frameDirty_;
     frameDirty_ = false;
     needBase_ = false;
@@ -262,7 +267,24 @@ bool sgGameplay::canUndo() const {
            !frameEnded_ && !jokerArmed_ && board_->active && takesInput() && settled();
 }
 
+void sgGameplay::saveBeforeClosing() {
+    if (!loaded || !board_->active || frameEnded_) {
+        return;
+    }
+    // A move whose cards are still in the air is kept as it will land.
+    float frame = TAM::g_frameDelta;
+    TAM::g_frameDelta = 1.0f / 60.0f;
+    for (int32_t i = 0; i < 1200 && !(settled() && hub_.pending().empty()); ++i) {
+        board_->update();
+        hub_.dispatchPending();
+    }
+    TAM::g_frameDelta = frame;
+    settleFrame();
+}
+
 bool sgGameplay::undo() {
+    // The last move is in the history once everything it moved has landed.
+    settleFrame();
     if (!canUndo()) {
         return false;
     }

@@ -146,6 +146,7 @@ void gPages_Level::confirmFromBegin(void* self, bool yes) {
     gLevelCatalogue& catalogue = pages->host_.catalogue();
     catalogue.selectPack(pages->pack_.index());
     catalogue.restartPack(pages->host_.currentPlayer());
+    pages->host_.discardFrame();
     pages->host_.savePlayers();
     pages->host_.startLevel(pages->pack_.index(), 0, std::string());
 }
