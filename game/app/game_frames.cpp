@@ -99,8 +99,7 @@ bool gGame::continueFrame() {
         setAsideFrame(frameFilePath(), "its pack is not there");
         return false;
     }
-    catalogue().setCurrentPackName(state->pack);
-    return startLevel(state->levelIndex, state->pack);
+    return startLevel(pack->index(), state->levelIndex, std::string());
 }
 
 bool gGame::loadLevelOrFrame(const std::string& levelFile) {

@@ -179,6 +179,7 @@ void sgGameplay::update() {
     }
     // Last, so the state kept is the one this frame leaves.
     settleFrame();
+    refreshUndoButton();
 }
 
 void sgGameplay::setBackground(const std::string& file) {

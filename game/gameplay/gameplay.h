@@ -173,6 +173,7 @@ private:
     // history starts again from there (a joker, a reshuffle, a bonus, the end of a try).
     void frameChanged(bool endsUndo);
     void settleFrame();
+    void refreshUndoButton();
     void clearHint();
     void updateHint(float dt);
     void tutorialMoveOnFor(std::initializer_list<const char*> types);

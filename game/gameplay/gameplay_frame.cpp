@@ -2,6 +2,7 @@
 // undo share it), the undo history of the try, and the hint.
 #include "game/gameplay/gameplay.h"
 
+#include "engine/gui/window.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/move_bot.h"
 #include "game/progression/player_solitaire.h"
@@ -296,6 +297,22 @@ bool sgGameplay::undo() {
     host_.playSound("card_fly");
     host_.saveFrame(history_.back());
     return true;
+}
+
+void sgGameplay::refreshUndoButton() {
+    TAM::G_WINDOW* window = hud_->find("HUD_UNDO");
+    if (window == nullptr) {
+        return;
+    }
+    // Every frame counts in hard mode: there is no button to take a move back.
+    if (!undoAllowed()) {
+        window->gui().hideButton(1);
+        return;
+    }
+    window->gui().showButton(1);
+    if (TAM::TC_GUI_OBJECT* button = window->gui().find(1)) {
+        button->setEnabled(canUndo());
+    }
 }
 
 // --- the hint --------------------------------------------------------------------------------

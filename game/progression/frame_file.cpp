@@ -120,19 +120,47 @@ std::string jsonNumber(float value) {
     return buffer;
 }
 
+// Length of the UTF-8 sequence starting at text[i] (its lead and continuation bytes only), or
+// 0 when the bytes there are not one.
+size_t sequenceLength(const std::string& text, size_t i) {
+    auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                                  : lead >= 0xF0 && lead < 0xF5   ? 4
+                                                                                  : 0;
+    if (length == 0 || i + length > text.size()) {
+        return 0;
+    }
+    for (size_t k = 1; k < length; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// A JSON string: UTF-8 as it is, any byte that is not part of it as U+FFFD.
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
-    for (unsigned char c : text) {
+    for (size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7F) {
-            // Names are shown byte for byte; anything beyond ASCII as an escape of its byte.
+            ++i;
+        } else if (c < 0x20 || c == 0x7F) {
             char buffer[8];
             std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
             out += buffer;
-        } else {
+            ++i;
+        } else if (c < 0x80) {
             out += static_cast<char>(c);
+            ++i;
+        } else if (size_t length = sequenceLength(text, i); length > 0) {
+            out += text.substr(i, length);
+            i += length;
+        } else {
+            out += "\\ufffd";
+            ++i;
         }
     }
     return out + "\"";

@@ -51,9 +51,23 @@ void SG_WINDOW_TITLE::onCommand(int32_t id) {
     case SHOP:
         openWithPlayer("shop", false);
         break;
+    case CONTINUE:
+        if (gScreenHost* host = screenHost(); host == nullptr || !host->continueFrame()) {
+            gui().hideButton(CONTINUE);
+        }
+        break;
     default:
         runOwnFlow(*this, id);
         break;
+    }
+}
+
+void SG_WINDOW_TITLE::onShowBegin() {
+    gScreenHost* host = screenHost();
+    if (host != nullptr && host->titleFrameInProgress()) {
+        gui().showButton(CONTINUE);
+    } else {
+        gui().hideButton(CONTINUE);
     }
 }
 
