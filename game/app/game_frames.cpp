@@ -55,15 +55,14 @@ std::optional<sgFrameState> gGame::savedFrame() {
     }
     TAM::platform::removeStaleTemporaries(path);
     std::vector<uint8_t> bytes;
-    TAM::platform::ReadResult read =
-        TAM::platform::readFileBounded(path, kMaxFrameFileSize, bytes);
+    TAM::platform::ReadResult read = TAM::platform::readFileBounded(path, kMaxFrameFileSize, bytes);
     if (read == TAM::platform::ReadResult::Missing) {
         return std::nullopt;
     }
     sgFrameState state;
     std::string error = read == TAM::platform::ReadResult::TooLarge ? "larger than a frame file"
-                        : read == TAM::platform::ReadResult::Ok    ? std::string()
-                                                                   : "unreadable";
+                        : read == TAM::platform::ReadResult::Ok     ? std::string()
+                                                                    : "unreadable";
     if (error.empty() && readFrameState(bytes.data(), bytes.size(), state, error) &&
         state.player != g_currentPlayer->nameUtf8()) {
         error = "it belongs to another player";
@@ -91,7 +90,8 @@ bool gGame::hasFrameInProgress(const std::string& packName, int32_t levelIndex) 
 
 bool gGame::continueFrame() {
     std::optional<sgFrameState> state = savedFrame();
-    if (!state || g_currentPlayer == nullptr || state->difficulty != g_currentPlayer->difficulty()) {
+    if (!state || g_currentPlayer == nullptr ||
+        state->difficulty != g_currentPlayer->difficulty()) {
         return false;
     }
     const gPackDescription* pack = catalogue().findPack(state->pack);

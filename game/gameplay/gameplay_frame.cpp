@@ -108,8 +108,8 @@ bool sgGameplay::applyFrame(const sgFrameState& state, bool dealIn) {
         return false;
     }
     for (size_t i = 0; i < state.cards.size(); ++i) {
-        bool onBoard = std::find(state.board.begin(), state.board.end(),
-                                 static_cast<int32_t>(i)) != state.board.end();
+        bool onBoard = std::find(state.board.begin(), state.board.end(), static_cast<int32_t>(i)) !=
+                       state.board.end();
         if (state.cards[i].id != deck.cards()[i]->live.id || onBoard != (i < boardCount)) {
             return false;
         }
@@ -264,8 +264,8 @@ bool sgGameplay::undoAllowed() const {
 }
 
 bool sgGameplay::canUndo() const {
-    return undoAllowed() && history_.size() >= 2 && !frameDirty_ && !undoBarrier_ &&
-           !frameEnded_ && !jokerArmed_ && board_->active && takesInput() && settled();
+    return undoAllowed() && history_.size() >= 2 && !frameDirty_ && !undoBarrier_ && !frameEnded_ &&
+           !jokerArmed_ && board_->active && takesInput() && settled();
 }
 
 void sgGameplay::saveBeforeClosing() {
@@ -350,7 +350,8 @@ sgHint sgGameplay::findHint() const {
         hint.kind = sgHint::CARDS;
         for (const BotTarget& target : {move.first, move.second}) {
             if (target.slot) {
-                hint.cards.push_back(stockpile.slots[static_cast<size_t>(target.index)].cards.back());
+                hint.cards.push_back(
+                    stockpile.slots[static_cast<size_t>(target.index)].cards.back());
             } else {
                 hint.cards.push_back(board_->cardById(target.index));
             }

@@ -98,8 +98,7 @@ bool placesAreWhole(const sgFrameState& state, std::string& error) {
     }
     for (size_t i = 0; i < seen.size(); ++i) {
         if (seen[i] != 1) {
-            error = "card " + std::to_string(i) + " lies in " + std::to_string(seen[i]) +
-                    " places";
+            error = "card " + std::to_string(i) + " lies in " + std::to_string(seen[i]) + " places";
             return false;
         }
     }
@@ -124,9 +123,10 @@ std::string jsonNumber(float value) {
 // 0 when the bytes there are not one.
 size_t sequenceLength(const std::string& text, size_t i) {
     auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
-                                                  : lead >= 0xF0 && lead < 0xF5   ? 4
-                                                                                  : 0;
+    size_t length = lead >= 0xC2 && lead < 0xE0   ? 2
+                    : lead >= 0xE0 && lead < 0xF0 ? 3
+                    : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                  : 0;
     if (length == 0 || i + length > text.size()) {
         return 0;
     }
@@ -291,9 +291,9 @@ bool readFrameState(const uint8_t* data, size_t size, sgFrameState& state, std::
 
 std::string frameStateJson(const sgFrameState& state) {
     std::ostringstream out;
-    out << "{\"version\": " << sgFrameState::kVersion << ", \"player\": " << jsonString(state.player)
-        << ", \"pack\": " << jsonString(state.pack) << ", \"level_index\": " << state.levelIndex
-        << ", \"difficulty\": " << state.difficulty
+    out << "{\"version\": " << sgFrameState::kVersion
+        << ", \"player\": " << jsonString(state.player) << ", \"pack\": " << jsonString(state.pack)
+        << ", \"level_index\": " << state.levelIndex << ", \"difficulty\": " << state.difficulty
         << ", \"level_file\": " << jsonString(state.levelFile);
     char digest[24];
     std::snprintf(digest, sizeof digest, "%016llx",
@@ -313,8 +313,8 @@ std::string frameStateJson(const sgFrameState& state) {
         out << "], \"under\": " << jsonList(card.under) << ", \"over\": " << jsonList(card.over)
             << "}";
     }
-    out << "], \"board\": " << jsonList(state.board) << ", \"stockpile\": "
-        << jsonList(state.stockpile) << ", \"slots\": [";
+    out << "], \"board\": " << jsonList(state.board)
+        << ", \"stockpile\": " << jsonList(state.stockpile) << ", \"slots\": [";
     for (size_t k = 0; k < state.slots.size(); ++k) {
         out << (k ? ", " : "") << jsonList(state.slots[k]);
     }
