@@ -168,7 +168,15 @@ std::string gTrace::boardLine(const sgGameplay& gameplay, sgGameplayHost& host) 
     if (first) {
         out << '-';
     }
-    out << " hint=" << hintField(gameplay) << " undo=" << (gameplay.canUndo() ? 1 : 0);
+    out << " hint=" << hintField(gameplay) << " undo=" << (gameplay.canUndo() ? 1 : 0)
+        << " bonus=";
+    std::string bonus;
+    for (const sgCard* card : faceUp) {
+        if (card->live.bonus) {
+            bonus += (bonus.empty() ? "" : ",") + std::to_string(card->live.id);
+        }
+    }
+    out << (bonus.empty() ? "-" : bonus);
     return out.str();
 }
 

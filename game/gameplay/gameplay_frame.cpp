@@ -175,6 +175,10 @@ bool sgGameplay::applyFrame(const sgFrameState& state, bool dealIn) {
     jokerArmed_ = state.jokerArmed;
     frameEnded_ = false;
     lastResult_ = -1;
+    // The pins panel shows the rolls so far and the one in progress.
+    TAM::gAnyArray rolls(state.rolls.begin(), state.rolls.end());
+    rolls.emplace_back(board_->specialsCollected() - state.baseline);
+    setValue("frame_rolls", TAM::gAny(std::move(rolls)));
     if (dealIn) {
         board_->dealIn(1);
     }
@@ -191,6 +195,9 @@ int32_t sgGameplay::continueLevel(const std::string& path, const sgFrameState& s
         return -1;
     }
     levelFile_ = path;
+    // The level's start is told now, before the frame is put back: told later, it would wind
+    // the multiplier and the pins panel back to a fresh frame.
+    hub_.dispatchPending();
     if (state.levelFile != levelFile_ || state.levelDigest != levelDigest_ ||
         !applyFrame(state, true)) {
         board_->dealIn(0);
@@ -230,9 +237,9 @@ void sgGameplay::settleFrame() {
         }
         return;
     }
-    if (!hub_.pending().empty()) {
-        // A landing's signal (the last pin, say) is still to be delivered: it belongs to the
-        // move, and is kept with it once it has been.
+    if (board_->allSpecials && !frameEnded_) {
+        // The last pin has landed and the frame's end is still to be told: a frame kept now
+        // would never end.
         return;
     }
     bool changed = frameDirty_;

@@ -85,6 +85,22 @@ void sgHUD_LevelProgress::onCardsMatched(sgCard* a, sgCard* b) {
     showPinsFrame(sum);
 }
 
+void sgHUD_LevelProgress::showValue(const std::string& name, const TAM::gAny& value) {
+    // A frame put back whole (continued, or a move taken back) tells its rolls at once.
+    if (const auto* rolls = value.as<TAM::gAnyArray>(); rolls != nullptr && name == "frame_rolls") {
+        rolls_.clear();
+        int32_t sum = 0;
+        for (const TAM::gAny& roll : *rolls) {
+            const int32_t* pins = roll.as<int32_t>();
+            rolls_.push_back(pins != nullptr ? *pins : 0);
+            sum += rolls_.back();
+        }
+        showPinsFrame(sum);
+        return;
+    }
+    sgHUD_Base::showValue(name, value);
+}
+
 void sgHUD_LevelProgress::onStockpileEmpty() {
     rolls_.push_back(0);
 }

@@ -35,6 +35,7 @@ protected:
     void onLevelStarted() override;
     void onCardsMatched(sgCard* a, sgCard* b) override;
     void onStockpileEmpty() override;
+    void showValue(const std::string& name, const TAM::gAny& value) override;
 
 private:
     void showPinsFrame(int32_t frame);
