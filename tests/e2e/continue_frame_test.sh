@@ -91,23 +91,30 @@ choose_move() {
     }' <<<"$1"
 }
 
-# move [DEAL]: one move on the settled board; prints the board line it led to.
+# move [DEAL]: one move on the settled board, until the board has changed. A move the game did
+# not see (a click lost on a loaded display) is made again, at most three times.
 move() {
     local board number line
-    board=$(ready_board 0)
-    number=${board%%:*}
-    line=${board#*:}
-    # shellcheck disable=SC2046
-    set -- $(choose_move "$line" "${1:-}")
-    if [ "$1" = pair ]; then
-        click "$2" "$3"
-        sleep 0.1
-        click "$4" "$5"
-    else
-        click "$2" "$3"
-    fi
-    moved=$1
-    wait_until 30 moved_on "$number" || fail "the board did not settle after the move at line $number"
+    for _ in 1 2 3; do
+        board=$(ready_board 0)
+        number=${board%%:*}
+        line=${board#*:}
+        # shellcheck disable=SC2046
+        set -- $(choose_move "$line" "${1:-}")
+        if [ "$1" = pair ]; then
+            click "$2" "$3"
+            sleep 0.1
+            click "$4" "$5"
+        else
+            click "$2" "$3"
+        fi
+        moved=$1
+        wait_until 10 moved_on "$number" && return 0
+        # A card left selected by the lost click is let go first.
+        xdotool mousemove --window "$wid" 1000 400 click 1
+        sleep 0.5
+    done
+    fail "the board did not change after three tries of the move at line $number"
 }
 moved_on() { board_after "$1" || not_hidden gameplay_finish; }
 
@@ -167,7 +174,7 @@ say "the window closed; pinfall-data prints the frame with score $score"
 start_game
 snap
 keep title_continue.png
-go 512 330 "Continue did not start the frame" window_is title hidden
+go 250 416 "Continue did not start the frame" window_is title hidden
 after=$(ready_board 0 60 | cut -d: -f2-)
 [ "$(board_of "$after")" = "$(board_of "$before")" ] ||
     fail "the continued board differs:
@@ -186,7 +193,7 @@ kill -9 "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=0
 start_game
-go 512 330 "Continue did not start the frame after kill -9" window_is title hidden
+go 250 416 "Continue did not start the frame after kill -9" window_is title hidden
 after=$(ready_board 0 60 | cut -d: -f2-)
 [ "$(board_of "$after")" = "$(board_of "$written")" ] ||
     fail "the frame continued after kill -9 is not the last one:
