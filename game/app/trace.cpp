@@ -168,8 +168,7 @@ std::string gTrace::boardLine(const sgGameplay& gameplay, sgGameplayHost& host) 
     if (first) {
         out << '-';
     }
-    out << " hint=" << hintField(gameplay) << " undo=" << (gameplay.canUndo() ? 1 : 0)
-        << " bonus=";
+    out << " hint=" << hintField(gameplay) << " undo=" << (gameplay.canUndo() ? 1 : 0) << " bonus=";
     std::string bonus;
     for (const sgCard* card : faceUp) {
         if (card->live.bonus) {
