@@ -34,9 +34,8 @@ void gGame::saveFrame(const sgFrameState& frame) {
     state.pack = catalogue().currentPackName();
     // The counters the frame changed go first: the frame file never runs ahead of them.
     savePlayersChecked();
-    std::vector<uint8_t> bytes = writeFrameState(state);
     std::string error;
-    if (!TAM::platform::replaceFileDurably(path, bytes.data(), bytes.size(), {}, error)) {
+    if (!saveFrameFile(path, state, error)) {
         std::cerr << "pinfall: the frame in progress was not saved: " << error << "\n";
     }
 }
@@ -53,18 +52,13 @@ std::optional<sgFrameState> gGame::savedFrame() {
     if (path.empty()) {
         return std::nullopt;
     }
-    TAM::platform::removeStaleTemporaries(path);
-    std::vector<uint8_t> bytes;
-    TAM::platform::ReadResult read = TAM::platform::readFileBounded(path, kMaxFrameFileSize, bytes);
-    if (read == TAM::platform::ReadResult::Missing) {
+    sgFrameState state;
+    std::string error;
+    FrameFileRead read = loadFrameFile(path, state, error);
+    if (read == FrameFileRead::Missing) {
         return std::nullopt;
     }
-    sgFrameState state;
-    std::string error = read == TAM::platform::ReadResult::TooLarge ? "larger than a frame file"
-                        : read == TAM::platform::ReadResult::Ok     ? std::string()
-                                                                    : "unreadable";
-    if (error.empty() && readFrameState(bytes.data(), bytes.size(), state, error) &&
-        state.player != g_currentPlayer->nameUtf8()) {
+    if (read == FrameFileRead::Ok && state.player != g_currentPlayer->nameUtf8()) {
         error = "it belongs to another player";
     }
     if (!error.empty()) {

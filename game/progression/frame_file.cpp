@@ -1,5 +1,6 @@
 #include "game/progression/frame_file.h"
 
+#include "engine/platform/durable_file.h"
 #include "engine/player/byte_stream.h"
 
 #include <cmath>
@@ -328,6 +329,30 @@ std::string frameStateJson(const sgFrameState& state) {
         << ", \"charge\": " << jsonNumber(state.multiplierCharge) << "}"
         << ", \"joker_armed\": " << (state.jokerArmed ? "true" : "false") << "}";
     return out.str();
+}
+
+bool saveFrameFile(const std::string& path, const sgFrameState& state, std::string& error) {
+    std::vector<uint8_t> bytes = writeFrameState(state);
+    return TAM::platform::replaceFileDurably(path, bytes.data(), bytes.size(), {}, error);
+}
+
+FrameFileRead loadFrameFile(const std::string& path, sgFrameState& state, std::string& error) {
+    TAM::platform::removeStaleTemporaries(path);
+    std::vector<uint8_t> bytes;
+    switch (TAM::platform::readFileBounded(path, kMaxFrameFileSize, bytes)) {
+    case TAM::platform::ReadResult::Ok:
+        break;
+    case TAM::platform::ReadResult::Missing:
+        return FrameFileRead::Missing;
+    case TAM::platform::ReadResult::TooLarge:
+        error = "larger than any frame file";
+        return FrameFileRead::Damaged;
+    default:
+        error = "unreadable";
+        return FrameFileRead::Damaged;
+    }
+    return readFrameState(bytes.data(), bytes.size(), state, error) ? FrameFileRead::Ok
+                                                                    : FrameFileRead::Damaged;
 }
 
 std::string frameFileName(const std::string& playerUtf8) {

@@ -88,6 +88,14 @@ bool readFrameState(const uint8_t* data, size_t size, sgFrameState& state, std::
 // The state as one JSON object (for pinfall-data).
 std::string frameStateJson(const sgFrameState& state);
 
+// Replaces the file with the frame: a fresh file beside it, synced, renamed over it, the
+// folder synced (no backup is kept: a frame in progress is a moment, not a record). False with
+// the reason when it could not be written; the old file then stays as it was.
+bool saveFrameFile(const std::string& path, const sgFrameState& state, std::string& error);
+enum class FrameFileRead { Ok, Missing, Damaged };
+// Reads at most kMaxFrameFileSize bytes, after clearing what a killed save left behind.
+FrameFileRead loadFrameFile(const std::string& path, sgFrameState& state, std::string& error);
+
 // The frame file of a player in the save folder: "frame-" and the name's UTF-8 bytes in hex.
 std::string frameFileName(const std::string& playerUtf8);
 

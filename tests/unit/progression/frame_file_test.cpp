@@ -1,8 +1,14 @@
 // The frame file: what is written is read back whole, and anything else is refused with where
 // it went wrong, never trusted.
 #include "game/progression/frame_file.h"
+#include "tests/unit/progression/progression_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace game {
 namespace {
@@ -132,6 +138,61 @@ TEST(FrameFile, HugeCountsAreRefusedBeforeAnythingIsAllocated) {
     sgFrameState read;
     std::string error;
     EXPECT_FALSE(readBack(bytes, read, error));
+}
+
+TEST(FrameFile, AProcessKilledWhileSavingLeavesTheOldOrTheNewFrame) {
+    progression_test::TempFolder folder;
+    const std::string path = folder.path() + frameFileName("Ann");
+    std::mt19937 random(7);
+    sgFrameState frame = sampleFrame();
+    frame.cards[1].value = frame.scoreEarned % 52;
+    std::string error;
+    ASSERT_TRUE(saveFrameFile(path, frame, error)) << error;
+    int32_t saved = frame.scoreEarned;
+    for (int kill = 0; kill < 100; ++kill) {
+        int pipeEnds[2];
+        ASSERT_EQ(pipe(pipeEnds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // A move after every other: each frame scores one point more.
+            close(pipeEnds[0]);
+            for (int32_t next = saved + 1;; ++next) {
+                frame.scoreEarned = next;
+                frame.cards[1].value = next % 52;
+                std::string childError;
+                if (!saveFrameFile(path, frame, childError) ||
+                    write(pipeEnds[1], &next, sizeof next) != sizeof next) {
+                    _exit(1);
+                }
+            }
+        }
+        close(pipeEnds[1]);
+        int32_t reported = saved;
+        for (unsigned saves = random() % 3; saves > 0; --saves) {
+            ASSERT_EQ(::read(pipeEnds[0], &reported, sizeof reported),
+                      static_cast<ssize_t>(sizeof reported));
+        }
+        usleep(static_cast<useconds_t>(random() % 1500));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        for (int32_t more = 0;
+             ::read(pipeEnds[0], &more, sizeof more) == static_cast<ssize_t>(sizeof more);) {
+            reported = more;
+        }
+        close(pipeEnds[0]);
+        sgFrameState read;
+        ASSERT_EQ(loadFrameFile(path, read, error), FrameFileRead::Ok) << "kill " << kill << error;
+        ASSERT_TRUE(read.scoreEarned == reported || read.scoreEarned == reported + 1)
+            << "kill " << kill << ": " << read.scoreEarned << " after " << reported;
+        // Whole: the card changed with the score is the one written with it.
+        EXPECT_EQ(read.cards[1].value, read.scoreEarned % 52);
+        saved = read.scoreEarned;
+    }
+    // What the killed saves left beside the file is gone once it has been read.
+    EXPECT_EQ(progression_test::filesIn(folder.path()),
+              (std::vector<std::string>{frameFileName("Ann")}));
 }
 
 TEST(FrameFile, NamesAndDigests) {
