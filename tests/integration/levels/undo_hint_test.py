@@ -7,20 +7,25 @@ move is then made again and must lead to the same state as the first time. Every
 legal move: two face-up free board cards or slot tops of one rank (or a joker), the deck while
 the stockpile has cards, the end of the try once it is empty.
 
-usage: undo_hint_test.py PINFALL_LEVEL LEVEL.xml...
+In hard mode there is no undo and a hint costs 50 coins, refused while the player has fewer.
+
+usage: undo_hint_test.py PINFALL_LEVEL PLAYER.xml LEVEL.xml...
 """
 import json
+import os
+import re
 import subprocess
 import sys
+import tempfile
 
 MOVES_PER_LEVEL = 60
 IGNORED = ("signals", "notices", "hint")
 
 
 class Script:
-    def __init__(self, tool, level, seed):
+    def __init__(self, tool, level, seed, player=None):
         self.process = subprocess.Popen(
-            [tool, "script", level, "--seed", str(seed)],
+            [tool, "script", level, "--seed", str(seed)] + (["--player", player] if player else []),
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
 
     def send(self, line):
@@ -108,8 +113,35 @@ def play(tool, level, seed, kinds):
     return undone
 
 
+def hard_mode(tool, player_xml, level):
+    """A hard player with 70 coins: one hint is paid, the next refused; nothing is undone."""
+    text = open(player_xml, encoding="utf-8").read()
+    text = text.replace('difficulty="0"', 'difficulty="1"').replace('passed_tutorial="false"', 'passed_tutorial="true"')
+    text = re.sub(r"(<key>player_money</key><integer>)0(</integer>)", r"\g<1>70\2", text)
+    with tempfile.TemporaryDirectory() as folder:
+        player = os.path.join(folder, "hard.xml")
+        with open(player, "w", encoding="utf-8") as out:
+            out.write(text)
+        script = Script(tool, level, 7, player)
+        try:
+            state = script.send("wait")
+            assert state["counters"]["player_money"] == 70, state["counters"]
+            paid = script.send("hint")
+            assert "error" not in paid and paid["counters"]["player_money"] == 20, paid
+            check_hint(paid, "hard mode")
+            refused = script.send("hint")
+            assert refused == {"error": "hint: refused"}, refused
+            for command in move_commands(paid["hint"]):
+                script.send(command)
+            script.send("wait")
+            assert "error" in script.send("undo"), "a move was taken back in hard mode"
+        finally:
+            script.close()
+
+
 def main():
-    tool, levels = sys.argv[1], sys.argv[2:]
+    tool, player_xml, levels = sys.argv[1], sys.argv[2], sys.argv[3:]
+    hard_mode(tool, player_xml, levels[0])
     total = 0
     kinds = set()
     for level in levels:
