@@ -78,8 +78,8 @@ bool hintedMove(level_tool::LevelDriver& driver) {
 
 int main(int argc, char** argv) {
     int moves = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("bench_frame_save_" + std::to_string(::getpid()));
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("bench_frame_save_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::string path = (folder / game::frameFileName("bench")).string();
     std::string level = largestLevel();

@@ -231,7 +231,9 @@ private:
     bool loadLevelOrFrame(const std::string& levelFile);
     bool redirectToFrame(int32_t& levelIndex, std::string& packName);
     void showFrameNotice();
+    void countPlayTime();
     std::u16string frameNotice_;
+    float playSeconds_ = 0.0f;
 
 public:
     sgGameplay* gameplay() const { return gameplay_.get(); }

@@ -5,11 +5,14 @@
 #include "game/app/game_internal.h"
 
 #include "engine/platform/durable_file.h"
+#include "engine/service/timer.h"
+#include "game/gameplay/board.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/scoring.h"
 #include "game/progression/frame_file.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/player_solitaire.h"
+#include "game/progression/statistics.h"
 
 #include <cstdio>
 #include <iostream>
@@ -138,6 +141,20 @@ bool gGame::redirectToFrame(int32_t& levelIndex, std::string& packName) {
     levelIndex = state->levelIndex;
     packName = state->pack;
     return true;
+}
+
+void gGame::countPlayTime() {
+    // Time at the table, not in the menus or paused.
+    if (g_currentPlayer == nullptr || !gameplay_->loaded || !gameplay_->board().active ||
+        gameplay_->pauseCount > 0) {
+        return;
+    }
+    playSeconds_ += TAM::g_frameDelta;
+    if (playSeconds_ >= 1.0f) {
+        auto whole = static_cast<int32_t>(playSeconds_);
+        playSeconds_ -= static_cast<float>(whole);
+        g_currentPlayer->addCounter(kStatSeconds, whole);
+    }
 }
 
 void gGame::showFrameNotice() {

@@ -4,6 +4,7 @@
 #include "game/app/game_internal.h"
 
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/statistics_record.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/trophies.h"
 #include "game/screens/finish_panel.h"
@@ -163,6 +164,9 @@ bool gGame::bowlingEdition() const {
 void gGame::levelWon() {
     if (g_currentPlayer != nullptr) {
         catalogue().levelWon(g_currentPlayer);
+        if (const gPackRecord* record = catalogue().currentPackRecord(g_currentPlayer)) {
+            recordPackScore(*this, g_currentPlayer->difficulty(), packScore(*record));
+        }
     }
 }
 

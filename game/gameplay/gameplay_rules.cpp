@@ -7,6 +7,7 @@
 #include "game/gameplay/board.h"
 #include "game/gameplay/boosters.h"
 #include "game/gameplay/clock.h"
+#include "game/gameplay/statistics_record.h"
 
 namespace game {
 
@@ -61,6 +62,7 @@ void sgGameplay::endOfFrame() {
     int32_t result = frameResultNow();
     if (sgCounterStore* counters = host_.counters()) {
         updateStrikeCounters(*counters, result);
+        recordFrameStatistics(*counters, result, rollSum(board_->rolls));
     }
     frameEnded_ = true;
     lastResult_ = result;
@@ -123,6 +125,7 @@ void sgGameplay::scoreMatch(sgCard* a, sgCard* b) {
     setValue("score_earned", scoreEarned() + points);
     if (sgCounterStore* counters = host_.counters()) {
         counters->addCounter("player_money", points);
+        recordCoinsEarned(*counters, points);
     }
     multiplier_.action();
     if (a->live.bonus || b->live.bonus) {
@@ -168,6 +171,9 @@ void sgGameplay::awardBonus() {
 void sgGameplay::giveBonus(const sgBonusType& type) {
     if (sgCounterStore* counters = host_.counters()) {
         counters->addCounter(type.type, type.value);
+        if (type.type == "player_money") {
+            recordCoinsEarned(*counters, type.value);
+        }
     }
     auto text = bonusTexts_.find(type.type);
     std::u16string message = text != bonusTexts_.end() ? text->second : host_.text(type.text);

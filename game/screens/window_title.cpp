@@ -62,6 +62,15 @@ void SG_WINDOW_TITLE::onCommand(int32_t id) {
     }
 }
 
+int32_t SG_WINDOW_TITLE::keyDown(int32_t key) {
+    if (key == 'S' && isShown() && !inTransition() && screenHost() != nullptr &&
+        screenHost()->currentPlayer() != nullptr) {
+        onCommand(STATISTICS);
+        return 1;
+    }
+    return G_WINDOW::keyDown(key);
+}
+
 void SG_WINDOW_TITLE::onShowBegin() {
     gScreenHost* host = screenHost();
     if (host != nullptr && host->titleFrameInProgress()) {
