@@ -6,7 +6,6 @@
 #include "game/gameplay/board.h"
 #include "game/gameplay/move_bot.h"
 #include "game/progression/player_solitaire.h"
-#include "game/progression/statistics.h"
 
 #include <algorithm>
 #include <iostream>
@@ -166,8 +165,6 @@ bool sgGameplay::applyFrame(const sgFrameState& state, bool dealIn) {
         // Undo gives the coins of the moves it takes back; a continued frame finds them in
         // the players file, saved with it.
         if (sgCounterStore* counters = host_.counters()) {
-            // The coins earned count only what stays earned.
-            counters->addCounter(kStatCoins, state.money - counters->counter("player_money"));
             counters->setCounter("player_money", state.money);
         }
     }

@@ -63,6 +63,8 @@ void sgGameplay::endOfFrame() {
     if (sgCounterStore* counters = host_.counters()) {
         updateStrikeCounters(*counters, result);
         recordFrameStatistics(*counters, result, rollSum(board_->rolls));
+        // The matches' coins count once the frame is over: a move taken back earned nothing.
+        recordCoinsEarned(*counters, scoreEarned());
     }
     frameEnded_ = true;
     lastResult_ = result;
@@ -125,7 +127,6 @@ void sgGameplay::scoreMatch(sgCard* a, sgCard* b) {
     setValue("score_earned", scoreEarned() + points);
     if (sgCounterStore* counters = host_.counters()) {
         counters->addCounter("player_money", points);
-        recordCoinsEarned(*counters, points);
     }
     multiplier_.action();
     if (a->live.bonus || b->live.bonus) {

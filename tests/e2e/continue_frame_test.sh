@@ -6,7 +6,9 @@
 #   which brings back the same board (trace and picture) and the same score. One more move,
 #   then kill -9 while nothing is written; the next start continues from that move. The frame
 #   is played to its end: the frame file is gone. Level 2: two matches and a deal, Ctrl+Z three
-#   times: the board and the score are as at the start. H makes the hinted cards glow.
+#   times: the board and the score are as at the start. H makes the hinted cards glow. The
+#   next start's S shows the statistics with the frame played; Reset, once confirmed, clears
+#   them.
 # Where free cards lie comes from the game's trace (PINFALL_TRACE=1, game/app/trace.h).
 # PINFALL_E2E_SHOTS, when set, receives the continued board and the glowing hint.
 set -u
@@ -47,6 +49,10 @@ field() { tr ' ' '\n' <<<"$1" | sed -n "s/^$2=//p"; }
 board_of() { tr ' ' '\n' <<<"$1" | grep -v '^input=\|^undo=\|^hint=' | tr '\n' ' '; }
 
 click() { press_at "$1" "$2"; }
+pixels() {
+    convert "$shot" -crop "$1x$2+$3+$4" +repage -depth 8 txt:- |
+        awk -F'[(),]' "NR > 1 { r = \$3; g = \$4; b = \$5; if ($5) n++ } END { print n + 0 }"
+}
 go() {
     local x=$1 y=$2 what=$3
     shift 3
@@ -251,4 +257,32 @@ same_picture plain hint && fail "the hinted cards do not glow"
 say "H: the cards $hinted glow"
 wait_until 5 eval '[ "$(field "$(last_board | cut -d: -f2-)" hint)" = - ]' || fail "the hint did not go out"
 close_game_window 15
+
+# ---- The statistics: the frame played is counted; S opens them, Reset behind its question.
+stat() {
+    "$data_tool" players print "$save" | python3 -c '
+import json, sys
+p = next(p for p in json.load(sys.stdin)["players"] if p["name"] == "Ann")
+print(p["counters"].get(sys.argv[1], 0))' "$1"
+}
+[ "$(stat stat_frames)" = 1 ] || fail "the players file counts $(stat stat_frames) frames played, not 1"
+[ "$(stat stat_coins)" -gt 0 ] || fail "no coins earned are counted"
+start_game
+wait_until 20 windows_settled || fail "the title did not settle"
+xdotool key --window "$wid" s
+wait_window 20 statistics shown
+park
+sleep 0.5
+snap statistics
+keep statistics.png
+# The chart's one bar (the frame played) stands in its first column.
+[ "$(pixels 12 18 536 322 'r + g + b < 500 && (r > g + 60 || g > r + 40)')" -gt 80 ] ||
+    fail "the chart shows no bar for the frame played"
+say "S: the statistics with one frame played"
+go 392 620 "Reset did not ask" not_hidden statistics_confirm_reset
+go 402 456 "the reset was not confirmed" window_is statistics_confirm_reset hidden
+go 632 620 "Close did not close the statistics" window_is statistics hidden
+close_game_window 15
+[ "$(stat stat_frames)" = 0 ] || fail "the reset statistics still count $(stat stat_frames) frames"
+say "Reset: the statistics start again from zero"
 echo "PASS ($SECONDS s)"
