@@ -190,7 +190,7 @@ void SG_WINDOW_STATISTICS::render() {
         drawBar(left + room * static_cast<float>(pack.target) / static_cast<float>(top) - 1.0f,
                 ry - 3.0f, 3.0f, rh + 6.0f, kTarget);
         if (font != nullptr) {
-            font->drawWideText(x + 8.0f, ry - 4.0f, decimal(static_cast<int32_t>(i) + 1));
+            font->drawWideText(x + 8.0f, ry + 2.0f, decimal(static_cast<int32_t>(i) + 1));
         }
     }
 }
