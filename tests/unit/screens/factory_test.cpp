@@ -35,7 +35,7 @@ TEST_F(FactoryTest, FilesWithoutTypeOrNameOrWithAnUnknownTypeMakeNothing) {
 }
 
 TEST_F(FactoryTest, EveryTypeOfTheSetMakesAWindowOfItsClass) {
-    ASSERT_EQ(game::windowTypes().size(), 19u);
+    ASSERT_EQ(game::windowTypes().size(), 20u);
     for (const game::gWindowType& type : game::windowTypes()) {
         std::unique_ptr<G_WINDOW> window(
             make(windowXml(std::string("_type=\"") + type.name + "\" _name=\"w\"")));

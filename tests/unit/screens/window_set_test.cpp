@@ -67,6 +67,8 @@ TEST_F(WindowSetTest, EveryWindowTheGameNamesIsThereOfItsClass) {
         {"shop", is<G_WINDOW>},
         {"trophy", is<G_WINDOW>},
         {"trophy_get", is<G_WINDOW>},
+        {"statistics", is<G_WINDOW>},
+        {"statistics_confirm_reset", is<G_WINDOW_CONFIRM>},
         {"gameplay_pause", is<G_WINDOW>},
         {"gameplay_score", is<G_WINDOW>},
         {"gameplay_finish", is<G_WINDOW>},
