@@ -58,6 +58,10 @@ void gLevel_Item::refreshState() {
     }
     setItemEnabled(pages_.levelOpen(index));
     setLabel(3, rollTextWide(record->levels[static_cast<size_t>(index)].progress, spaces_));
+    // A frame left in progress says so where its rolls would stand.
+    if (pages_.host().levelInProgress(pages_.pack().name(), index)) {
+        setLabel(3, pages_.host().text("levels_in_progress"));
+    }
 }
 
 // --- gPages_Level --------------------------------------------------------------------------

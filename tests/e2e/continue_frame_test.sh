@@ -4,7 +4,8 @@
 #   a new player starts level 1 and makes three moves; the window is closed; the frame file is
 #   in the save folder and pinfall-data prints it; the next start offers Continue on the title,
 #   which brings back the same board (trace and picture) and the same score. One more move,
-#   then kill -9 while nothing is written; the next start continues from that move. The frame
+#   then kill -9 while nothing is written; the next start's level list shows the frame in
+#   progress, and choosing it continues from that move. The frame
 #   is played to its end: the frame file is gone. Level 2: two matches and a deal, Ctrl+Z three
 #   times: the board and the score are as at the start. H makes the hinted cards glow. The
 #   next start's S shows the statistics with the frame played; Reset, once confirmed, clears
@@ -199,7 +200,16 @@ kill -9 "$game_pid"
 wait "$game_pid" 2>/dev/null
 game_pid=0
 start_game
-go 250 416 "Continue did not start the frame after kill -9" window_is title hidden
+# This time through the level list, which shows the frame in progress.
+go 512 416 "Play did not lead to the mode selection" not_hidden mode_select
+go 342 328 "Easy did not lead to the packs" not_hidden packs
+go 228 270 "the first pack did not open its levels" not_hidden levels
+wait_window 20 levels shown
+park
+sleep 0.5
+snap levels
+keep levels_in_progress.png
+go 168 240 "level 1 did not continue" window_is levels hidden
 after=$(ready_board 0 60 | cut -d: -f2-)
 [ "$(board_of "$after")" = "$(board_of "$written")" ] ||
     fail "the frame continued after kill -9 is not the last one:
