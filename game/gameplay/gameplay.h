@@ -132,6 +132,8 @@ public:
     void saveBeforeClosing();
     // Undo, easy mode only: the last move of the try (a match or a deal) is taken back.
     bool undoAllowed() const;
+    // Undo and the hint wait until the tutorial has been passed.
+    bool helpAllowed() const;
     bool canUndo() const;
     bool undo();
 

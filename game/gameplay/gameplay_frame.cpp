@@ -260,7 +260,8 @@ void sgGameplay::settleFrame() {
         }
         history_.push_back(state);
     }
-    if (changed) {
+    // The tutorial's first frame is led step by step: it is not one to continue later.
+    if (changed && host_.passedTutorial()) {
         host_.saveFrame(state);
     }
 }
@@ -270,9 +271,16 @@ bool sgGameplay::undoAllowed() const {
     return player == nullptr || player->difficulty() == 0;
 }
 
+bool sgGameplay::helpAllowed() const {
+    // The tutorial's steps name the moves themselves; a move taken back or hinted would leave
+    // them behind.
+    return host_.passedTutorial();
+}
+
 bool sgGameplay::canUndo() const {
-    return undoAllowed() && history_.size() >= 2 && !frameDirty_ && !undoBarrier_ && !frameEnded_ &&
-           !jokerArmed_ && board_->active && takesInput() && settled();
+    return undoAllowed() && helpAllowed() && history_.size() >= 2 && !frameDirty_ &&
+           !undoBarrier_ && !frameEnded_ && !jokerArmed_ && board_->active && takesInput() &&
+           settled();
 }
 
 void sgGameplay::saveBeforeClosing() {
@@ -373,7 +381,7 @@ sgHint sgGameplay::findHint() const {
 }
 
 bool sgGameplay::showHint() {
-    if (!loaded || !board_->active || frameEnded_ || !takesInput()) {
+    if (!loaded || !board_->active || frameEnded_ || !takesInput() || !helpAllowed()) {
         return false;
     }
     if (!undoAllowed()) {
