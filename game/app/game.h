@@ -50,6 +50,7 @@ class gTrophyManager;
 class sgClock;
 class sgGameplay;
 class sgGameSettings;
+struct sgFrameState;
 
 // Option events raised on the event hub after an option was stored (the options window, the
 // game object itself when a player becomes current).
@@ -194,6 +195,21 @@ public:
     // Starts a level of the current pack (or of packName when not empty); false when the
     // level cannot be loaded.
     bool startLevel(int32_t levelIndex, const std::string& packName);
+
+    // The frame in progress (game_frames.cpp): kept in the save folder after every move.
+    void saveFrame(const sgFrameState& state) override;
+    void discardFrame() override;
+    // The current player's saved frame; a damaged, foreign or out-of-date one is moved aside
+    // (the player is told once) and answers none.
+    std::optional<sgFrameState> savedFrame();
+    // A saved frame of the current difficulty, of that pack and level (any, for an empty pack).
+    bool hasFrameInProgress(const std::string& packName = {}, int32_t levelIndex = 0);
+    // Starts the saved frame's level, which continues it.
+    bool continueFrame() override;
+    bool titleFrameInProgress() override { return hasFrameInProgress(); }
+    bool levelInProgress(const std::string& pack, int32_t level) override {
+        return hasFrameInProgress(pack, level);
+    }
     // Passes names beginning with "level_" to the gameplay scene; ignores the rest.
     void levelCommand(const std::string& name) override;
 
@@ -208,6 +224,18 @@ public:
     int32_t tutorialCurrentIndex() const override;
     // A level of a pack by index (levelName empty: the pack's file at that index).
     bool startLevel(int32_t pack, int32_t level, const std::string& levelName) override;
+
+private:
+    std::string frameFilePath() const;
+    void setAsideFrame(const std::string& path, const std::string& why);
+    bool loadLevelOrFrame(const std::string& levelFile);
+    bool redirectToFrame(int32_t& levelIndex, std::string& packName);
+    void showFrameNotice();
+    void countPlayTime();
+    std::u16string frameNotice_;
+    float playSeconds_ = 0.0f;
+
+public:
     sgGameplay* gameplay() const { return gameplay_.get(); }
 
     // ---- Trophies and shop.

@@ -5,6 +5,7 @@
 
 #include "engine/gui/label.h"
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/statistics_record.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/trophies.h"
 #include "game/screens/finish_panel.h"
@@ -21,9 +22,11 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
         return false;
     }
     gLevelCatalogue* levels = &catalogue();
+    std::string chosenPack = packName;
+    redirectToFrame(levelIndex, chosenPack);
     levels->setCurrentLevelIndex(levelIndex);
-    if (!packName.empty()) {
-        levels->setCurrentPackName(packName);
+    if (!chosenPack.empty()) {
+        levels->setCurrentPackName(chosenPack);
     }
     const gPackDescription* pack = levels->currentPack();
     if (pack == nullptr) {
@@ -40,7 +43,7 @@ bool gGame::startLevel(int32_t levelIndex, const std::string& packName) {
 }
 
 bool gGame::startLevelFile(const gPackDescription& pack, const std::string& levelFile) {
-    if (!gameplay_->loadLevel(levelFile)) {
+    if (!loadLevelOrFrame(levelFile)) {
         return false;
     }
     TAM::gWindowManager* registry = &windows();
@@ -54,6 +57,7 @@ bool gGame::startLevelFile(const gPackDescription& pack, const std::string& leve
         }
     }
     gameplay_->setBackground(pack.background());
+    showFrameNotice();
     return true;
 }
 
@@ -218,6 +222,9 @@ bool gGame::bowlingEdition() const {
 void gGame::levelWon() {
     if (g_currentPlayer != nullptr) {
         catalogue().levelWon(g_currentPlayer);
+        if (const gPackRecord* record = catalogue().currentPackRecord(g_currentPlayer)) {
+            recordPackScore(*this, g_currentPlayer->difficulty(), packScore(*record));
+        }
     }
 }
 

@@ -77,6 +77,7 @@ void gGame::quit() {
 
 void gGame::releaseGame() {
     if (gameplay_) {
+        gameplay_->saveBeforeClosing();
         gameplay_->releaseBackground();
         gameplay_->unloadResources();
     }

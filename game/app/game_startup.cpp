@@ -184,6 +184,7 @@ bool gGame::addLanguageData(const std::string& resourceListName) {
 void gGame::update() {
     if (gameplay_) {
         gameplay_->update();
+        countPlayTime();
     }
     windows().update();
     hub()->dispatchPending();

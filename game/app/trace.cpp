@@ -69,6 +69,29 @@ bool gTrace::enabled() {
     return on;
 }
 
+// The glowing hint: its cards (board ids, sK for the top of slot K), "deck", "end" or "-".
+static std::string hintField(const sgGameplay& gameplay) {
+    const sgHint& hint = gameplay.shownHint();
+    if (hint.kind == sgHint::DECK) {
+        return "deck";
+    }
+    if (hint.kind == sgHint::END_TRY) {
+        return "end";
+    }
+    const sgStockpile& stockpile = gameplay.board().stockpile();
+    std::string out;
+    for (const sgCard* card : hint.cards) {
+        std::string name = std::to_string(card->live.id);
+        for (size_t k = 0; k < stockpile.slots.size(); ++k) {
+            if (!stockpile.slots[k].cards.empty() && stockpile.slots[k].cards.back() == card) {
+                name = "s" + std::to_string(k);
+            }
+        }
+        out += (out.empty() ? "" : ",") + name;
+    }
+    return out.empty() ? "-" : out;
+}
+
 std::string gTrace::boardLine(const sgGameplay& gameplay, sgGameplayHost& host) {
     const sgBoard& board = gameplay.board();
     if (!gameplay.loaded || !board.active || anythingMoves(board)) {
@@ -114,6 +137,14 @@ std::string gTrace::boardLine(const sgGameplay& gameplay, sgGameplayHost& host) 
     if (first) {
         out << '-';
     }
+    out << " hint=" << hintField(gameplay) << " undo=" << (gameplay.canUndo() ? 1 : 0) << " bonus=";
+    std::string bonus;
+    for (const sgCard* card : faceUp) {
+        if (card->live.bonus) {
+            bonus += (bonus.empty() ? "" : ",") + std::to_string(card->live.id);
+        }
+    }
+    out << (bonus.empty() ? "-" : bonus);
     return out.str();
 }
 

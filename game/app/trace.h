@@ -7,13 +7,16 @@
 //       a menu window's state changed: "shown" once its opening effect has put it in place,
 //       "hidden" once its closing effect has ended.
 //   board pack=P level=L try=T/M input=0|1 money=N score=N pins=C/T stockpile=N deck=X,Y
-//         ask=0|1 free=ID:RANK:X,Y;...
+//         ask=0|1 free=ID:RANK:X,Y;... hint=ID,ID|deck|end|- undo=0|1 bonus=ID,...|-
 //       the level's board, printed after each change once no card flies. input is 1 when a
 //       press reaches the board (not paused, not busy, not blocked). deck is where a click
 //       deals from the stockpile (or ends the try when it is empty). ask is 1 while the empty
 //       deck asks for a second click before it ends the frame. free lists every card a
 //       click can take: board cards by id, the top card of slot K as sK; RANK is the value
 //       modulo 13 (* for a joker), X,Y a point that hits that card alone; "-" when none.
+//       hint names what the hint makes glow (board ids and sK, "deck", "end" for ending the
+//       try, "-" while none glows); undo is 1 when a move can be taken back; bonus lists the
+//       free cards that carry a bonus ("-" when none).
 //   focus NAME
 //       the keyboard focus moved, to: "WINDOW ID", a widget of a menu window; "WINDOW ID row
 //       R", row R of its list; "WINDOW item N", the N-th item of its pager ("WINDOW pager K

@@ -56,7 +56,7 @@ bool sgBoard::loadLevel(const pugi::xml_node& level, const gAnyDict* player, std
     return loadLevel(data, player);
 }
 
-bool sgBoard::loadLevel(const sgLevelData& level, const gAnyDict* player) {
+bool sgBoard::loadLevel(const sgLevelData& level, const gAnyDict* player, bool deal) {
     player_ = player;
     stockpile_.setPlayer(player);
     stockpile_.clear();
@@ -88,7 +88,9 @@ bool sgBoard::loadLevel(const sgLevelData& level, const gAnyDict* player) {
     stockpile_.build(stockpileCount);
     rolls.clear();
     rollsClosed = false;
-    dealIn(0);
+    if (deal) {
+        dealIn(0);
+    }
     active = true;
     baseline = 0;
     // A new level has all its pins standing; without this the last pin of the next level

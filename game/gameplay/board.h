@@ -33,7 +33,10 @@ public:
     // cannot be built is refused with the reason in error and leaves the board as it was.
     bool loadLevel(const pugi::xml_node& level, const TAM::gAnyDict* player,
                    std::string* error = nullptr);
-    bool loadLevel(const sgLevelData& level, const TAM::gAnyDict* player);
+    // deal false: the cards are built but not dealt in (a continued frame places them first).
+    bool loadLevel(const sgLevelData& level, const TAM::gAnyDict* player, bool deal = true);
+    // The drawing order, as a saved frame gives it back.
+    void setCards(std::vector<sgCard*> cards) { cards_ = std::move(cards); }
 
     // Mode 1 leaves removed cards where they are; mode 0 takes every card.
     void dealIn(int32_t mode);

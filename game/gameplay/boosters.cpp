@@ -1,6 +1,7 @@
 #include "game/gameplay/boosters.h"
 
 #include "game/gameplay/gameplay_host.h"
+#include "game/progression/statistics.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ bool hasJoker(const sgCounterStore& counters) {
 void spendJoker(sgCounterStore& counters) {
     counters.takeCounter("player_joker_amount", 1);
     counters.addCounter("player_joker_counter", 1);
+    counters.addCounter(kStatJokers, 1);
 }
 
 bool spendShuffle(sgCounterStore& counters) {
@@ -19,6 +21,7 @@ bool spendShuffle(sgCounterStore& counters) {
     }
     counters.takeCounter("player_shuffle_amount", 1);
     counters.addCounter("player_shuffle_counter", 1);
+    counters.addCounter(kStatReshuffles, 1);
     return true;
 }
 

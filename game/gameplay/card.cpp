@@ -91,7 +91,7 @@ bool sgCard::showsFace() const {
 
 void sgCard::draw() {
     if (showsFace()) {
-        if (live.selected || live.hovered) {
+        if (live.selected || live.hovered || live.hinted) {
             pictures_[HIGHLIGHT].draw();
         }
         pictures_[live.special ? SPECIAL_FACE : FACE].draw();
@@ -100,6 +100,10 @@ void sgCard::draw() {
             pictures_[BONUS].draw();
         }
     } else {
+        // The hint shows the stockpile's top card when dealing is the move.
+        if (live.hinted) {
+            pictures_[HIGHLIGHT].draw();
+        }
         pictures_[BACK].draw();
         if (live.special) {
             pictures_[SPECIAL_BACK].draw();
@@ -119,7 +123,9 @@ bool sgCard::press(int32_t code) {
         return false;
     }
     int32_t result = deck_->pressHandling(this);
-    if (result != 1) {
+    // A card that completed a match has been removed with its partner: it is not the
+    // selection any more.
+    if (result == 0) {
         live.selected = true;
     }
     return result == 2;

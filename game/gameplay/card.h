@@ -29,6 +29,7 @@ struct sgCardState {
     bool hovered = false;
     bool flying = false;
     bool removed = false;
+    bool hinted = false; // glows while the hint shows it
     int32_t id = -1;
     int32_t zLayer = 0;
     int32_t value = -1; // 0..51, the joker frame, or -1 for none

@@ -39,6 +39,8 @@ public:
     sgCard* findById(int32_t id);
     void clearAllowedIds() { allowedIds_.clear(); }
     void deselect();
+    // The values still in the shoe, as a saved frame gives them back.
+    void setShoe(std::vector<int32_t> shoe) { shoe_ = std::move(shoe); }
 
     // 1: refused (not an allowed id); 2: a match was carried out; 0: the card-selected signal
     // went out.

@@ -32,6 +32,7 @@ void sgGameSettings::readGameProcess(const pugi::xml_node& gameprocess) {
     multiplier.timeReduction = m.attribute("time_reduction").as_float(0.0f);
     multiplier.timeDecrease = m.attribute("time_decrease").as_float(0.0f);
     multiplier.actionToMultipler = m.attribute("action_to_multipler").as_uint(0);
+    hintCost = gameprocess.child("hint").attribute("cost").as_int(50);
     pugi::xml_node s = gameprocess.child("score");
     score.noSpecial = s.attribute("no_special").as_int(0);
     score.specialOne = s.attribute("special_one").as_int(0);

@@ -46,6 +46,8 @@ public:
     sgMultiplierSettings multiplier;
     sgScoreSettings score;
     std::vector<sgBonusSetting> bonuses;
+    // `hint` `cost`: the coins a hint takes in hard mode.
+    int32_t hintCost = 50;
 
     pugi::xml_node root() const { return document_.document_element(); }
     pugi::xml_node cardsDeck() const { return root().child("cards_deck"); }

@@ -4,12 +4,14 @@
 #include "engine/graphics/font.h"
 #include "engine/graphics/particles.h"
 #include "engine/resources/repository.h"
+#include "engine/service/input.h"
 #include "game/gameplay/board.h"
 #include "game/gameplay/game_settings.h"
 #include "game/gameplay/signals.h"
 #include "game/progression/player_solitaire.h"
 
 #include <iostream>
+#include <sstream>
 
 namespace game {
 
@@ -38,6 +40,7 @@ sgGameplay::sgGameplay(const sgContext& context, sgGameplayHost& host, sgCardShe
         bonusTexts_[bonus.type] = host_.text(bonus.text);
     }
     chooser_.setTypes(std::move(bonuses));
+    hintCost_ = settings.hintCost;
     // The board (and its stockpile area) registered their listeners first; ours comes after
     // them, so a match has moved the cards before it is scored.
     registerSignals();
@@ -124,10 +127,14 @@ bool sgGameplay::loadLevel(const std::string& path) {
     if (!host_.openLevelFile(path, document)) {
         return false;
     }
-    return loadLevelDocument(document);
+    if (!loadLevelDocument(document)) {
+        return false;
+    }
+    levelFile_ = path;
+    return true;
 }
 
-bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
+bool sgGameplay::loadLevelDocument(const pugi::xml_document& document, bool deal) {
     // A level that cannot be built is refused before anything changes: the scene stays where
     // it was, with the level it had.
     sgLevelData level;
@@ -136,6 +143,15 @@ bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
         std::cerr << "level refused: " << error << "\n";
         return false;
     }
+    clearHint();
+    history_.clear();
+    frameDirty_ = false;
+    undoBarrier_ = false;
+    needBase_ = true;
+    levelFile_.clear();
+    std::ostringstream contents;
+    document.save(contents, "", pugi::format_raw);
+    levelDigest_ = frameDigest(contents.str());
     loaded = false;
     jokerArmed_ = false;
     frameEnded_ = false;
@@ -143,7 +159,7 @@ bool sgGameplay::loadLevelDocument(const pugi::xml_document& document) {
     resetMultiplier();
     fillShownValues();
     gPlayer_Solitaire* player = host_.currentPlayer();
-    loaded = board_->loadLevel(level, player ? &player->counters() : nullptr);
+    loaded = board_->loadLevel(level, player ? &player->counters() : nullptr, deal);
     keyFocus_.reset();
     pauseCount = 0;
     // A step left running on the last level (its player gone, the tutorial stopped) must not
@@ -166,6 +182,7 @@ void sgGameplay::update() {
     }
     board_->update();
     refreshRollValues();
+    updateHint(TAM::g_frameDelta);
     hud_->update();
     if (multiplier_.update(TAM::g_frameDelta)) {
         refreshMultiplierValues();
@@ -175,6 +192,9 @@ void sgGameplay::update() {
             effect->update();
         }
     }
+    // Last, so the state kept is the one this frame leaves.
+    settleFrame();
+    refreshUndoButton();
 }
 
 void sgGameplay::refreshRollValues() {
@@ -304,6 +324,16 @@ void sgGameplay::press(int32_t code) {
     }
     hud_->keyDown(code);
     if (!board_->active) {
+        return;
+    }
+    // Ctrl+Z takes the last move back, H shows a hint.
+    bool control = TAM::g_input != nullptr && TAM::g_input->state(TAM::VK_CONTROL) > 0;
+    if (code == 'Z' && control) {
+        undo();
+        return;
+    }
+    if (code == 'H' && !control) {
+        showHint();
         return;
     }
     // The stockpile area first (slot cards take the press even while the board's input is

@@ -16,6 +16,7 @@
 #include "game/gameplay/scoring.h"
 #include "game/gameplay/stockpile.h"
 #include "game/gameplay/tutorial.h"
+#include "game/progression/frame_file.h"
 
 #include <pugixml.hpp>
 
@@ -43,6 +44,13 @@ class sgCard;
 class sgCardSheet;
 class sgGameSettings;
 
+// A move the hint shows: cards to match (board cards and slot tops), else the deck to deal
+// from, else the end of the try.
+struct sgHint {
+    enum Kind { NONE, CARDS, DECK, END_TRY } kind = NONE;
+    std::vector<sgCard*> cards;
+};
+
 class sgGameplay : public TAM::G_GAMEPLAY, private TI_TUTORIAL_LISTENER {
 public:
     // settings: the game settings as read from "settings_game.xml"; the board and the scoring
@@ -53,8 +61,9 @@ public:
     ~sgGameplay() override;
 
     bool loadLevel(const std::string& path) override;
-    // Builds the level from an open level document (its "level" element).
-    bool loadLevelDocument(const pugi::xml_document& document);
+    // Builds the level from an open level document (its "level" element); deal false leaves
+    // the cards where they were built (a continued frame places them first).
+    bool loadLevelDocument(const pugi::xml_document& document, bool deal = true);
     void update() override;
     void draw() override;
     void release(int32_t code) override;
@@ -110,6 +119,36 @@ public:
     // The score window's closing callback "finish": the finish panel with both roll texts.
     void finish();
 
+    // The frame as it stands, whole, and back. applyFrame refuses (changing nothing) a state
+    // that does not fit the loaded level; with dealIn the board cards still standing are dealt
+    // in to their places, otherwise everything is put where it lay at once.
+    sgFrameState captureFrame() const;
+    bool applyFrame(const sgFrameState& state, bool dealIn);
+    // Loads the level and continues the saved frame on it. 1: continued; 0: the state does not
+    // belong to this level's contents, which were loaded fresh; -1: the level cannot be read.
+    int32_t continueLevel(const std::string& path, const sgFrameState& state);
+    // Nothing flies, deals in, clears away or returns to the stockpile.
+    bool settled() const;
+    // The resource name and digest of the loaded level.
+    const std::string& levelFile() const { return levelFile_; }
+    uint64_t levelDigest() const { return levelDigest_; }
+
+    // When the game closes: cards still flying land at once and the frame is saved.
+    void saveBeforeClosing();
+    // Undo, easy mode only: the last move of the try (a match or a deal) is taken back.
+    bool undoAllowed() const;
+    // Undo and the hint wait until the tutorial has been passed.
+    bool helpAllowed() const;
+    bool canUndo() const;
+    bool undo();
+
+    // The move the greedy choice would make now (nothing is shown).
+    sgHint findHint() const;
+    // Shows the hint's cards glowing for two seconds; in hard mode it costs the settings'
+    // coins and is refused with a notice when the player cannot pay. False when refused.
+    bool showHint();
+    const sgHint& shownHint() const { return hint_; }
+
 private:
     void registerSignals();
     void resetMultiplier();
@@ -147,6 +186,13 @@ private:
     // "All pins": matches every special still on the board, leaving the pair a, b out.
     void collectSpecials(const sgCard* a, const sgCard* b);
     void checkTrophies(const std::string& name);
+    // A move changed the frame: it is saved once everything has landed; endsUndo: the undo
+    // history starts again from there (a joker, a reshuffle, a bonus, the end of a try).
+    void frameChanged(bool endsUndo);
+    void settleFrame();
+    void refreshUndoButton();
+    void clearHint();
+    void updateHint(float dt);
     void tutorialMoveOnFor(std::initializer_list<const char*> types);
 
     // The tutorial: a step lets only what it names take input; the end frees everything.
@@ -203,6 +249,16 @@ private:
     };
     std::optional<StepLocks> stepLocks_;
     sgKeyFocus keyFocus_;
+    std::string levelFile_;
+    uint64_t levelDigest_ = 0;
+    // The settled states of the current try, the last being the one shown now.
+    std::vector<sgFrameState> history_;
+    bool frameDirty_ = false;
+    bool needBase_ = false;
+    bool undoBarrier_ = false;
+    int32_t hintCost_ = 50;
+    sgHint hint_;
+    float hintTime_ = 0.0f;
 };
 
 } // namespace game

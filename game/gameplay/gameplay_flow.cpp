@@ -81,6 +81,13 @@ void sgGameplay::restart() {
     // A frame bowled again starts from nothing, as the next frame does; the coins the
     // earlier attempt won stay the player's.
     setValue("score_earned", 0);
+    // A frame begun again is a new frame: the saved one and its undo history go.
+    clearHint();
+    history_.clear();
+    frameDirty_ = false;
+    undoBarrier_ = false;
+    needBase_ = true;
+    host_.discardFrame();
     board_->restart();
     resume();
 }
@@ -117,7 +124,13 @@ void sgGameplay::namedEvent(const std::string& name) {
         } else {
             clearInputLocks();
         }
+    } else if (name == "level_undo") {
+        undo();
+    } else if (name == "level_hint") {
+        showHint();
     } else if (name == "level_open_shop") {
+        // A purchase is not taken back.
+        frameChanged(true);
         tutorialMoveOnFor({"shop"});
         pause();
         host_.openWindow("shop");
@@ -285,6 +298,7 @@ void sgGameplay::onCardsMatched(void* self, sgCard* a, sgCard* b) {
 }
 
 void sgGameplay::onCardsDealt(void* self) {
+    static_cast<sgGameplay*>(self)->frameChanged(false);
     static_cast<sgGameplay*>(self)->tutorialMoveOnFor({"add_deck", "any"});
 }
 

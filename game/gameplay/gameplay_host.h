@@ -13,6 +13,7 @@
 namespace game {
 
 class gPlayer_Solitaire;
+struct sgFrameState;
 
 // The current player's counters ("player_money", "player_joker_amount", ...). Every change
 // made through setCounter must reach the event hub as a named value (signal 15), exactly as
@@ -112,6 +113,14 @@ public:
     virtual void playSound(const std::string& name) = 0;
     // The localized text of a key.
     virtual std::u16string text(const std::string& key) const = 0;
+
+    // The frame in progress, after every move that changed it (once its cards have landed):
+    // kept so that a closed game continues it. Discarded once the frame is finished, restarted
+    // or given up for another level.
+    virtual void saveFrame(const sgFrameState&) {}
+    virtual void discardFrame() {}
+    // A short notice over the table ("Continue frame 3", "Not enough coins").
+    virtual void showNotice(const std::u16string& text) { showScoreMessage(text); }
 
     // The tutorial; null while there is none.
     virtual sgTutorialLink* tutorial() { return nullptr; }

@@ -8,6 +8,7 @@
 #include "game/gameplay/boosters.h"
 #include "game/gameplay/card_sheet.h"
 #include "game/gameplay/clock.h"
+#include "game/gameplay/statistics_record.h"
 
 #include <cstdlib>
 
@@ -23,6 +24,7 @@ std::u16string decimal(int32_t value) {
 } // namespace
 
 void sgGameplay::nextTry() {
+    frameChanged(true);
     // The tenth frame's replayed rack starts with fresh tries, but the frame has only the balls
     // its strikes and spare earned: a try that used the last of them ends the frame.
     if (host_.bowlingEdition() && frameOver(board_->rolls, host_.currentLevelIndex())) {
@@ -105,6 +107,7 @@ void sgGameplay::endOfFrame() {
         return;
     }
     if (host_.bowlingEdition() && !frameOver(board_->rolls, host_.currentLevelIndex())) {
+        frameChanged(true);
         board_->replay();
         host_.showScoreResult(frameResultNow(), board_->specialsCollected(), {});
         return;
@@ -122,10 +125,16 @@ void sgGameplay::endOfFrame() {
         } else {
             updateStrikeCounters(*counters, result);
         }
+        recordFrameStatistics(*counters, result, rollSum(board_->rolls));
+        // The matches' coins count once the frame is over: a move taken back earned nothing.
+        recordCoinsEarned(*counters, scoreEarned());
     }
     frameEnded_ = true;
     board_->rollsClosed = true;
     lastResult_ = result;
+    // A finished frame is not continued.
+    history_.clear();
+    host_.discardFrame();
     host_.showScoreResult(result, board_->specialsCollected(), [this] { finish(); });
     saveResult(result);
 }
@@ -175,6 +184,7 @@ void sgGameplay::checkTrophies(const std::string& name) {
 // --- scoring and bonuses ------------------------------------------------------------------
 
 void sgGameplay::scoreMatch(sgCard* a, sgCard* b) {
+    frameChanged(false);
     host_.playSound("card_match");
     host_.playSound("card_fly");
     int32_t points = matchPoints(scores_, a->live.special, b->live.special, multiplier_.value);
@@ -212,6 +222,7 @@ void sgGameplay::awardBonus(const sgCard* a, const sgCard* b) {
     if (type == nullptr) {
         return;
     }
+    frameChanged(true);
     if (type->isPlayerValue()) {
         giveBonus(*type);
     } else if (host_.passedTutorial()) {
@@ -238,6 +249,9 @@ void sgGameplay::giveBonus(const sgBonusType& type) {
     }
     if (counters != nullptr) {
         counters->addCounter(type.type, type.value);
+        if (type.type == "player_money") {
+            recordCoinsEarned(*counters, type.value);
+        }
     }
     auto text = bonusTexts_.find(type.type);
     std::u16string message = text != bonusTexts_.end() ? text->second : host_.text(type.text);
@@ -296,6 +310,7 @@ void sgGameplay::cardSelected(sgCard* card) {
         card->makeJoker();
         host_.playSound("joker_use");
         jokerArmed_ = false;
+        frameChanged(true);
         if (sgCounterStore* counters = host_.counters()) {
             spendJoker(*counters);
         }
@@ -310,6 +325,7 @@ void sgGameplay::reshuffle() {
     if (board_->inputBlocked || counters == nullptr || !spendShuffle(*counters)) {
         return;
     }
+    frameChanged(true);
     board_->reshuffle();
 }
 

@@ -65,6 +65,10 @@ void gLevel_Item::refreshState() {
     // The next frame to bowl: open and not bowled yet.
     setPrefersFocus(open && rolls.empty());
     setLabel(3, rollTextWide(rolls, spaces_));
+    // A frame left in progress says so where its rolls would stand.
+    if (pages_.host().levelInProgress(pages_.pack().name(), index)) {
+        setLabel(3, pages_.host().text("levels_in_progress"));
+    }
 }
 
 // --- gPages_Level --------------------------------------------------------------------------
@@ -153,6 +157,7 @@ void gPages_Level::confirmFromBegin(void* self, bool yes) {
     gLevelCatalogue& catalogue = pages->host_.catalogue();
     catalogue.selectPack(pages->pack_.index());
     catalogue.restartPack(pages->host_.currentPlayer());
+    pages->host_.discardFrame();
     pages->host_.savePlayers();
     pages->host_.startLevel(pages->pack_.index(), 0, std::string());
 }

@@ -19,6 +19,7 @@ std::vector<gFlowRow> buildFlow() {
         {"title", 3, {now(A::ConfirmQuit, "title_exit")}},
         {"title", 4, {now(A::Show, "trophy")}},
         {"title", 5, {now(A::Show, "help")}},
+        {"title", 9, {now(A::Show, "statistics")}},
         {"title",
          6,
          {now(A::Hide, "title_top"), now(A::Hide, "title_logo"), now(A::HideSelf),

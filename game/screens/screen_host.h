@@ -93,6 +93,10 @@ public:
     virtual gTrophyManager* trophies() const { return nullptr; }
     // Where the current player's counter changes are raised (signal 15, with their names).
     virtual TAM::gEventHub* hub() const { return nullptr; }
+
+    // The current player left a frame in progress; continueFrame starts its level again.
+    virtual bool titleFrameInProgress() { return false; }
+    virtual bool continueFrame() { return false; }
 };
 
 // The host the screens talk to; null until one is installed.
@@ -122,6 +126,9 @@ public:
     // The localized text of a key (the string table's answer for unknown keys).
     virtual std::u16string text(const std::string& key) const = 0;
     virtual void savePlayers() = 0;
+    // The current player's frame in progress: whether it is this level's, and giving it up.
+    virtual bool levelInProgress(const std::string& /*pack*/, int32_t /*level*/) { return false; }
+    virtual void discardFrame() {}
 
     // The tutorial's screen steps; nothing happens without a tutorial.
     virtual void tutorialStart(int32_t /*step*/) {}

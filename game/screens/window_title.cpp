@@ -50,9 +50,37 @@ void SG_WINDOW_TITLE::onCommand(int32_t id) {
     case SHOP:
         openWithPlayer("shop", false);
         break;
+    case CONTINUE:
+        if (gScreenHost* host = screenHost(); host == nullptr || !host->continueFrame()) {
+            gui().hideButton(CONTINUE);
+        }
+        break;
     default:
         runOwnFlow(*this, id);
         break;
+    }
+}
+
+int32_t SG_WINDOW_TITLE::keyDown(int32_t key) {
+    if (key == 'S' && isShown() && !inTransition() && screenHost() != nullptr &&
+        screenHost()->currentPlayer() != nullptr) {
+        onCommand(STATISTICS);
+        return 1;
+    }
+    return G_WINDOW::keyDown(key);
+}
+
+int32_t SG_WINDOW_TITLE::defaultFocusId() const {
+    const TAM::TC_GUI_OBJECT* resume = gui().find(CONTINUE);
+    return resume != nullptr && resume->visible ? CONTINUE : focusId();
+}
+
+void SG_WINDOW_TITLE::onShowBegin() {
+    gScreenHost* host = screenHost();
+    if (host != nullptr && host->titleFrameInProgress()) {
+        gui().showButton(CONTINUE);
+    } else {
+        gui().hideButton(CONTINUE);
     }
 }
 

@@ -24,7 +24,9 @@ public:
         TROPHIES = 4,
         HELP = 5,
         PLAYERS = 6,
-        SHOP = 7
+        SHOP = 7,
+        CONTINUE = 8,
+        STATISTICS = 9
     };
 
     // The notice that tells of a damaged save: its label 2 takes the text.
@@ -35,6 +37,12 @@ public:
 
     using G_WINDOW::G_WINDOW;
     void onCommand(int32_t id) override;
+    // Continue is there while the current player has a frame in progress.
+    void onShowBegin() override;
+    // S opens the statistics.
+    int32_t keyDown(int32_t key) override;
+    // Continue while it is there, else Play.
+    int32_t defaultFocusId() const override;
     // A message waiting for the player (a damaged save) opens over the menu.
     void onShown() override;
     // The greeting and the logo leave with the menu.

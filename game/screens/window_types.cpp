@@ -14,6 +14,7 @@
 #include "game/screens/window_pause.h"
 #include "game/screens/window_players.h"
 #include "game/screens/window_shop.h"
+#include "game/screens/window_statistics.h"
 #include "game/screens/window_title.h"
 #include "game/screens/window_trophy.h"
 
@@ -56,6 +57,7 @@ const std::vector<gWindowType>& windowTypes() {
         {"SG_WINDOW_SHOP", &make<SG_WINDOW_SHOP>},
         {"SG_WINDOW_TROPHY_GET", &make<SG_WINDOW_TROPHY_GET>},
         {"SG_WINDOW_TROPHY", &make<SG_WINDOW_TROPHY>},
+        {"SG_WINDOW_STATISTICS", &makeWithPlayHost<SG_WINDOW_STATISTICS>},
     };
     return types;
 }

@@ -5,6 +5,7 @@
 //   pinfall-data plist print FILE
 //   pinfall-data plist convert --to xml|binary IN OUT
 //   pinfall-data players print|check FILE
+//   pinfall-data frame print FILE
 //
 // Every path comes from the user and may name anything: the tool reads only regular files, at
 // most kMaxInputSize bytes of each, never writes through a link, and ends every failure with
@@ -15,6 +16,7 @@
 #include "engine/resources/plist.h"
 #include "engine/resources/repository.h"
 #include "engine/resources/zip_archive.h"
+#include "tools/data/frame_command.h"
 #include "tools/data/players_command.h"
 
 #include <cstdio>
@@ -296,6 +298,7 @@ const Command kCommands[] = {
      "plist print FILE\n"
      "plist convert --to xml|binary IN OUT\n"},
     {"players", runPlayers, "players print|check FILE | set FILE NAME COUNTER VALUE\n"},
+    {"frame", runFrame, "frame print FILE\n"},
 };
 
 void printUsage(std::ostream& out) {

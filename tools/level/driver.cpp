@@ -14,6 +14,7 @@
 #include "game/gameplay/stockpile.h"
 #include "tools/level/level_check.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -106,6 +107,29 @@ std::string cardValues(const std::vector<game::sgCard*>& cards) {
         values.push_back(card->live.value);
     }
     return list(values);
+}
+
+// What the hint shows: "cards" with the board ids and the slot indices of the pair, "deck",
+// "end_try", or "none" while no hint glows.
+std::string hintJson(const game::sgGameplay& gameplay) {
+    static const char* kinds[] = {"none", "cards", "deck", "end_try"};
+    const game::sgHint& hint = gameplay.shownHint();
+    std::vector<int32_t> board;
+    std::vector<int32_t> slots;
+    const auto& rows = gameplay.board().stockpile().slots;
+    for (const game::sgCard* card : hint.cards) {
+        for (size_t k = 0; k < rows.size(); ++k) {
+            if (!rows[k].cards.empty() && rows[k].cards.back() == card) {
+                slots.push_back(static_cast<int32_t>(k));
+            }
+        }
+        if (std::find(gameplay.board().cards().begin(), gameplay.board().cards().end(), card) !=
+            gameplay.board().cards().end()) {
+            board.push_back(card->live.id);
+        }
+    }
+    return std::string("{\"kind\": \"") + kinds[hint.kind] + "\", \"board\": " + list(board) +
+           ", \"slots\": " + list(slots) + "}";
 }
 
 std::string errorJson(const std::string& message) {
@@ -437,6 +461,16 @@ std::string LevelDriver::command(const std::string& line) {
             return errorJson("click: X and Y must be whole numbers");
         }
         click(a, b);
+    } else if (verb == "undo" && arity(0, 0)) {
+        // As a player would: the Undo button is enabled once the cards have landed.
+        waitIdle();
+        if (!gameplay_->undo()) {
+            return errorJson("undo: nothing to take back");
+        }
+    } else if (verb == "hint" && arity(0, 0)) {
+        if (!gameplay_->showHint()) {
+            return errorJson("hint: refused");
+        }
     } else if (verb == "joker" && arity(0, 0)) {
         event("level_use_joker");
     } else if (verb == "shuffle" && arity(0, 0)) {
@@ -501,6 +535,7 @@ std::string LevelDriver::stateJson() {
     out << ", \"multiplier\": {\"value\": " << m.value << ", \"percent\": " << number(m.percent)
         << ", \"charge\": " << number(m.charge) << "}";
     out << ", \"joker_armed\": " << (gameplay.jokerArmed() ? "true" : "false");
+    out << ", \"hint\": " << hintJson(gameplay);
     out << ", \"counters\": {";
     first = true;
     for (const auto& [name, value] : host_->player().counters().entries()) {

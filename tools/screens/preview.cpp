@@ -9,6 +9,7 @@
 #include "game/app/data_files.h"
 #include "game/gameplay/bowling.h"
 #include "game/progression/language.h"
+#include "game/progression/statistics.h"
 #include "game/screens/finish_panel.h"
 #include "game/screens/window_factory.h"
 #include "game/screens/window_level_score.h"
@@ -145,12 +146,41 @@ bool gScreensPreview::readSampleData(std::string& error) {
     return true;
 }
 
+namespace {
+
+// An evening's statistics: 26 frames, the last 20 of them in the chart.
+void addSampleStatistics(gPlayer_Solitaire& player) {
+    static constexpr int32_t kPins[] = {10, 7, 9, 10, 10, 4, 8,  10, 6,  9,
+                                        10, 3, 7, 10, 9,  5, 10, 8,  10, 10};
+    static constexpr int32_t kKinds[] = {0, 2, 1, 0, 0, 2, 1, 0, 2, 1,
+                                         0, 2, 2, 0, 1, 2, 0, 1, 0, 0};
+    const struct {
+        const char* name;
+        int32_t value;
+    } totals[] = {{kStatFrames, 26},    {kStatStrikes, 10},     {kStatSpares, 6},
+                  {kStatOpen, 10},      {kStatPins, 204},       {kStatJokers, 5},
+                  {kStatReshuffles, 3}, {kStatCoins, 4380},     {kStatBestEasy, 187},
+                  {kStatBestHard, 96},  {kStatStrikeRunMax, 3}, {kStatSeconds, 4520}};
+    for (const auto& total : totals) {
+        player.setCounter(total.name, total.value);
+    }
+    // 26 frames played: the oldest of the last 20 lies in slot 26 mod 20.
+    for (int32_t i = 0; i < kStatFramesKept; ++i) {
+        int32_t slot = (26 - kStatFramesKept + i) % kStatFramesKept;
+        player.setCounter(lastPinsKey(slot), kPins[i]);
+        player.setCounter(lastKindKey(slot), kKinds[i]);
+    }
+}
+
+} // namespace
+
 void gScreensPreview::makeSamplePlayer() {
     gPlayer_Solitaire* sample = createPlayer(u"Player");
     createPlayer(u"Rookie");
     for (const auto& entry : kSampleCounters) {
         sample->setCounter(entry.counter, entry.value);
     }
+    addSampleStatistics(*sample);
     const char* wanted = std::getenv("PINFALL_SCREENS_SAMPLE");
     const std::vector<std::vector<int32_t>>& history =
         wanted != nullptr && std::string(wanted) == "pack_done" ? kPackDoneFrames : kSampleFrames;

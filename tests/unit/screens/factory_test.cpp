@@ -14,6 +14,7 @@
 #include "game/screens/window_pause.h"
 #include "game/screens/window_players.h"
 #include "game/screens/window_shop.h"
+#include "game/screens/window_statistics.h"
 #include "game/screens/window_title.h"
 #include "game/screens/window_trophy.h"
 #include "tests/unit/screens/screens_fixture.h"
@@ -56,7 +57,7 @@ TEST_F(FactoryTest, FilesWithoutTypeOrNameOrWithAnUnknownTypeMakeNothing) {
 }
 
 TEST_F(FactoryTest, EveryTypeOfTheSetMakesAWindowOfItsClass) {
-    ASSERT_EQ(game::windowTypes().size(), 19u);
+    ASSERT_EQ(game::windowTypes().size(), 20u);
     for (const game::gWindowType& type : game::windowTypes()) {
         std::unique_ptr<G_WINDOW> window(
             make(windowXml(std::string("_type=\"") + type.name + "\" _name=\"w\"")));
@@ -90,6 +91,7 @@ TEST_F(FactoryTest, EveryTypeOfTheSetMakesAWindowOfItsClass) {
         {"SG_WINDOW_SHOP", is<game::SG_WINDOW_SHOP>},
         {"SG_WINDOW_TROPHY_GET", is<game::SG_WINDOW_TROPHY_GET>},
         {"SG_WINDOW_TROPHY", is<game::SG_WINDOW_TROPHY>},
+        {"SG_WINDOW_STATISTICS", is<game::SG_WINDOW_STATISTICS>},
     };
     EXPECT_EQ(std::size(classes), game::windowTypes().size());
     for (const Expect& e : classes) {

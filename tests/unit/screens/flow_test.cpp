@@ -60,6 +60,8 @@ TEST_F(FlowTest, TheTableNamesOnlyTheGamesWindowsAndEveryClickOnce) {
                                          "shop",
                                          "trophy",
                                          "trophy_get",
+                                         "statistics",
+                                         "statistics_confirm_reset",
                                          "gameplay_pause",
                                          "gameplay_score",
                                          "gameplay_finish",

@@ -13,6 +13,7 @@
 #include "game/screens/window_pause.h"
 #include "game/screens/window_players.h"
 #include "game/screens/window_shop.h"
+#include "game/screens/window_statistics.h"
 #include "game/screens/window_title.h"
 #include "game/screens/window_trophy.h"
 #include "tests/unit/screens/screens_fixture.h"
@@ -85,6 +86,8 @@ TEST_F(WindowSetTest, EveryWindowTheGameNamesIsThereOfItsClass) {
         {"shop", is<game::SG_WINDOW_SHOP>},
         {"trophy", is<game::SG_WINDOW_TROPHY>},
         {"trophy_get", is<game::SG_WINDOW_TROPHY_GET>},
+        {"statistics", is<game::SG_WINDOW_STATISTICS>},
+        {"statistics_confirm_reset", is<G_WINDOW_CONFIRM>},
         {"gameplay_pause", is<game::SG_WINDOW_PAUSE>},
         {"gameplay_score", is<game::SG_WINDOW_LEVEL_SCORE>},
         {"gameplay_finish", is<game::SG_FINISH_PANEL>},

@@ -1,11 +1,11 @@
-#include "tools/level/bot.h"
+#include "game/gameplay/move_bot.h"
 
 #include <algorithm>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
-namespace level_tool {
+namespace game {
 
 namespace {
 
@@ -139,4 +139,4 @@ BotMove chooseMove(const BotView& view, BotStrategy strategy, std::mt19937& rng)
     return move;
 }
 
-} // namespace level_tool
+} // namespace game
