@@ -145,7 +145,8 @@ expect_focus "gameplay_pause 1" "P paused it again"
 key Down Down Down Down
 expect_focus "gameplay_pause 5" "the arrows went down to Main Menu"
 key Return
-expect_focus "title 1" "Main Menu: the title, Play focused"
+# The frame left in progress is kept: the title offers Continue first.
+expect_focus "title 8" "Main Menu: the title, Continue focused (the frame is in progress)"
 key Escape
 expect_focus "title_exit 3" "Escape on the title asks \"quit?\", Yes focused"
 key Return
