@@ -49,7 +49,6 @@ field() { tr ' ' '\n' <<<"$1" | sed -n "s/^$2=//p"; }
 # The board as a player sees it: the line without what changes with time or the pointer.
 board_of() { tr ' ' '\n' <<<"$1" | grep -v '^input=\|^undo=\|^hint=' | tr '\n' ' '; }
 
-click() { press_at "$1" "$2"; }
 pixels() {
     convert "$shot" -crop "$1x$2+$3+$4" +repage -depth 8 txt:- |
         awk -F'[(),]' "NR > 1 { r = \$3; g = \$4; b = \$5; if ($5) n++ } END { print n + 0 }"
