@@ -81,11 +81,12 @@ open_options() {
     wait_until 20 at_rest || fail "the options did not come to rest"
 }
 # Sound slider: runner track from 345 to 620 at y 187; music at y 237; card back "Sunset" is the
-# sixth box of the first row; full screen at 482 291; OK 552 632, Cancel 742 632.
+# sixth box of the first row (its picture, a click on which ticks the box, at 575 474); full
+# screen at 482 291; OK 552 632, Cancel 742 632.
 change_everything() {
     drag 482 187 350
     drag 482 237 615
-    click 609 474
+    click 575 474
     click 482 291
     wait_until 20 at_rest || fail "the options did not settle after full screen"
 }
