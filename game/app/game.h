@@ -183,6 +183,7 @@ public:
     void raiseOptionEvent(int32_t id) override;
     bool fullscreenSetting() const override;
     void setFullscreenSetting(bool value) override;
+    const sgCardSheet* cardSheet() const override { return &cardLook_; }
     int32_t desktopWidth() const override;
     int32_t desktopHeight() const override;
     gPlayer_Solitaire* player() const;

@@ -17,6 +17,7 @@ namespace game {
 
 class gPlayer_Solitaire;
 class gShopItem;
+class sgCardSheet;
 class gTrophyManager;
 
 class gScreenHost {
@@ -69,6 +70,9 @@ public:
     // The game setting "fullscreen".
     virtual bool fullscreenSetting() const { return false; }
     virtual void setFullscreenSetting(bool value) { (void)value; }
+    // The sheet the board draws its cards from, so the options can show the look chosen;
+    // null when the game has none.
+    virtual const sgCardSheet* cardSheet() const { return nullptr; }
     // The desktop size in pixels (full screen is offered only when the picture fits it).
     virtual int32_t desktopWidth() const { return 1024; }
     virtual int32_t desktopHeight() const { return 768; }

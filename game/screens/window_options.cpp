@@ -2,6 +2,7 @@
 
 #include "engine/gui/slider.h"
 #include "engine/gui/window_manager.h"
+#include "game/gameplay/card_sheet.h"
 #include "game/progression/player_solitaire.h"
 #include "game/screens/screen_host.h"
 
@@ -46,7 +47,57 @@ std::unique_ptr<gOptionsPages> makePager(const pugi::xml_node& settings,
     return pages;
 }
 
+float floatOf(const pugi::xml_node& node, const char* name, float otherwise) {
+    pugi::xml_attribute attribute = node.attribute(name);
+    return attribute ? attribute.as_float() : otherwise;
+}
+
 } // namespace
+
+// ---- gCardPicture ---------------------------------------------------------------------------
+
+gCardPicture::gCardPicture(Kind kind, int32_t id, float x, float y, float scale,
+                           const TAM::TS_TRANSFORM3* parent)
+    : kind_(kind), id_(id) {
+    transform_.parent = parent;
+    transform_.setPosition(x, y);
+    transform_.scale = {scale, scale, 1.0f};
+}
+
+void gCardPicture::draw(const sgCardSheet* sheet) {
+    drawn_.clear();
+    if (sheet == nullptr || sheet->texture == nullptr) {
+        return;
+    }
+    if (kind_ == FACE) {
+        drawFrame(*sheet, sgCardSheet::kFaceFrame);
+        drawFrame(*sheet, id_);
+        return;
+    }
+    drawFrame(*sheet, id_ < 0 ? sheet->backFrame()
+                              : sgCardSheet::kBackBase - sgCardSheet::kColumns + 1 + id_);
+}
+
+void gCardPicture::drawFrame(const sgCardSheet& sheet, int32_t frame) {
+    // Built at every draw: the sheet's texture changes with the faces chosen.
+    quad_.build(TAM::TS_IMAGE_REGION(sheet.texture), &transform_);
+    quad_.setSize(sheet.cellSize.x, sheet.cellSize.y);
+    quad_.setFrame(sgCardSheet::kColumns, sgCardSheet::kRows, frame, false);
+    quad_.setHotSpot(TAM::HS_MID, 0.0f, 0.0f);
+    quad_.draw();
+    drawn_.push_back(frame);
+}
+
+bool gCardPicture::contains(const TAM::TS_VECTOR2& point) const {
+    if (drawn_.empty()) {
+        return false;
+    }
+    TAM::TS_TRANSFORM3 world = transform_.world();
+    float halfW = quad_.width() * world.scale.x / 2;
+    float halfH = quad_.height() * world.scale.y / 2;
+    return std::abs(point.x - world.position.x) <= halfW &&
+           std::abs(point.y - world.position.y) <= halfH;
+}
 
 // ---- gOptionsPagesItem ----------------------------------------------------------------------
 
@@ -56,6 +107,21 @@ gOptionsPagesItem::gOptionsPagesItem(int32_t itemIndex, const pugi::xml_node& el
         checkbox_ = std::make_unique<TAM::TC_GUI_CHECKBOX5>(itemIndex, texture.value());
         checkbox_->transform.parent = &transform;
     }
+    if (pugi::xml_attribute back = element.attribute("back")) {
+        pugi::xml_node pager = element.parent();
+        picture_ = std::make_unique<gCardPicture>(
+            gCardPicture::BACK, back.as_int(), floatOf(pager, "picture_x", 0.0f),
+            floatOf(pager, "picture_y", 0.0f), floatOf(pager, "picture_scale", 1.0f), &transform);
+    }
+}
+
+TAM::TS_VECTOR2 gOptionsPagesItem::cursorForBox() const {
+    TAM::TS_VECTOR2 at = TAM::gui_input::cursor();
+    if (picture_ && picture_->contains(at)) {
+        TAM::TS_TRANSFORM3 box = checkbox_->transform.world();
+        return {box.position.x, box.position.y};
+    }
+    return at;
 }
 
 int32_t gOptionsPagesItem::width() {
@@ -79,6 +145,10 @@ void gOptionsPagesItem::onDetach() {
 }
 
 void gOptionsPagesItem::render() {
+    if (picture_) {
+        gScreenHost* host = screenHost();
+        picture_->draw(host != nullptr ? host->cardSheet() : nullptr);
+    }
     if (checkbox_) {
         checkbox_->render();
     }
@@ -94,7 +164,7 @@ int32_t gOptionsPagesItem::keyDown(int32_t) {
     if (!checkbox_) {
         return 0;
     }
-    checkbox_->cursor = TAM::gui_input::cursor();
+    checkbox_->cursor = cursorForBox();
     return checkbox_->onKeyDown() != nullptr ? kItemConsumed : 0;
 }
 
@@ -103,7 +173,7 @@ int32_t gOptionsPagesItem::keyUp(int32_t) {
         return 0;
     }
     bool before = checkbox_->isChecked();
-    checkbox_->cursor = TAM::gui_input::cursor();
+    checkbox_->cursor = cursorForBox();
     checkbox_->onKeyUp();
     return checkbox_->isChecked() != before ? kItemConsumed : 0;
 }
@@ -113,7 +183,7 @@ int32_t gOptionsPagesItem::mouseMove() {
         return 0;
     }
     // The pager hands the box its input itself, so it also tells it where the pointer is.
-    checkbox_->cursor = TAM::gui_input::cursor();
+    checkbox_->cursor = cursorForBox();
     return checkbox_->onMouseMove() != nullptr ? kItemConsumed : 0;
 }
 
@@ -166,6 +236,13 @@ SG_WINDOW_OPTIONS::SG_WINDOW_OPTIONS(const pugi::xml_node& element) : G_WINDOW(e
     pugi::xml_node next = faces.next_sibling();
     if (next && std::string(next.name()) == "gPages") {
         backsPages_ = makePager(next, &rootTransform());
+    }
+    for (pugi::xml_node card : element.child("cardPreview").children()) {
+        bool face = std::string(card.name()) == "face";
+        preview_.push_back(std::make_unique<gCardPicture>(
+            face ? gCardPicture::FACE : gCardPicture::BACK, card.attribute("value").as_int(-1),
+            floatOf(card, "pos_x", 0.0f), floatOf(card, "pos_y", 0.0f),
+            floatOf(card, "scale", 1.0f), &rootTransform()));
     }
 }
 
@@ -367,6 +444,10 @@ int32_t SG_WINDOW_OPTIONS::keyUp(int32_t key) {
 
 void SG_WINDOW_OPTIONS::render() {
     G_WINDOW::render();
+    gScreenHost* host = screenHost();
+    for (const std::unique_ptr<gCardPicture>& card : preview_) {
+        card->draw(host != nullptr ? host->cardSheet() : nullptr);
+    }
     if (facesPages_) {
         facesPages_->render();
     }

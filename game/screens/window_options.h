@@ -3,17 +3,50 @@
 // game's full-screen setting. Every change shows at once (the volume follows the slider while
 // it moves, the board takes a new card back as soon as it is ticked); OK saves, Cancel puts
 // back everything as it was when the window opened.
+#include "engine/graphics/mesh.h"
 #include "engine/gui/checkbox.h"
 #include "engine/gui/pages.h"
 #include "engine/gui/window.h"
 
 #include <memory>
+#include <vector>
 
 namespace game {
 
 class gPlayer_Solitaire;
+class sgCardSheet;
+
+// One card picture cut from the board's own card sheet, so the options show exactly the look
+// the board takes: a back, or a face with its value. It follows the sheet as it changes.
+class gCardPicture {
+public:
+    enum Kind { BACK, FACE };
+
+    // back: id -1 is the back the sheet holds now; face: id is the value frame.
+    gCardPicture(Kind kind, int32_t id, float x, float y, float scale,
+                 const TAM::TS_TRANSFORM3* parent);
+
+    // Nothing without a sheet or its texture.
+    void draw(const sgCardSheet* sheet);
+    // Whether a picture point lies on the card as it was last drawn.
+    bool contains(const TAM::TS_VECTOR2& point) const;
+    // The frames the last draw showed, bottom first.
+    const std::vector<int32_t>& drawnFrames() const { return drawn_; }
+
+private:
+    void drawFrame(const sgCardSheet& sheet, int32_t frame);
+
+    Kind kind_;
+    int32_t id_;
+    TAM::TS_TRANSFORM3 transform_;
+    TAM::TC_QUAD quad_;
+    std::vector<int32_t> drawn_;
+};
 
 // One choice of a card-look pager: a check box, or nothing without the item's "checkbox".
+// With "back" the choice also shows that card back beside its box (the pager's
+// "picture_x", "picture_y" and "picture_scale" place it); a click on the picture is a click
+// on the box.
 class gOptionsPagesItem : public TAM::G_PAGES_ITEM {
 public:
     gOptionsPagesItem(int32_t index, const pugi::xml_node& element);
@@ -34,9 +67,14 @@ public:
     // Ticks or clears the box without an event.
     void setSelected(bool value);
     TAM::TC_GUI_CHECKBOX5* checkbox() const { return checkbox_.get(); }
+    const gCardPicture* picture() const { return picture_.get(); }
 
 private:
+    // The pointer as the box sees it: on the picture it stands on the box.
+    TAM::TS_VECTOR2 cursorForBox() const;
+
     std::unique_ptr<TAM::TC_GUI_CHECKBOX5> checkbox_;
+    std::unique_ptr<gCardPicture> picture_;
 };
 
 // A grid of check boxes that acts as a radio group: exactly one stays ticked.
@@ -89,6 +127,8 @@ public:
         return {facesPages_.get(), backsPages_.get()};
     }
     gOptionsPages* backsPages() const { return backsPages_.get(); }
+    // The preview of the chosen look ("cardPreview": its "face" and "back" children).
+    const std::vector<std::unique_ptr<gCardPicture>>& preview() const { return preview_; }
     const gPlayer_Solitaire* backup() const { return backup_.get(); }
 
 private:
@@ -101,6 +141,7 @@ private:
     bool fullscreenBackup_ = false;
     std::unique_ptr<gOptionsPages> facesPages_;
     std::unique_ptr<gOptionsPages> backsPages_;
+    std::vector<std::unique_ptr<gCardPicture>> preview_;
 };
 
 } // namespace game

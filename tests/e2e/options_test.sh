@@ -80,13 +80,14 @@ open_options() {
     wait_until 20 is_amber 495 632 || fail "the options did not open"
     wait_until 20 at_rest || fail "the options did not come to rest"
 }
-# Sound slider: runner track from 435 to 710 at y 187; music at y 237; card back "Sunset" is the
-# sixth box of the first row; full screen at 572 291; OK 552 632, Cancel 742 632.
+# Sound slider: runner track from 345 to 620 at y 187; music at y 237; card back "Sunset" is the
+# sixth box of the first row (its picture, a click on which ticks the box, at 575 474); full
+# screen at 482 291; OK 552 632, Cancel 742 632.
 change_everything() {
-    drag 572 187 440
-    drag 572 237 705
-    click 682 455
-    click 572 291
+    drag 482 187 350
+    drag 482 237 615
+    click 575 474
+    click 482 291
     wait_until 20 at_rest || fail "the options did not settle after full screen"
 }
 
@@ -118,26 +119,26 @@ start_game
 open_options
 snap_keep options_kept
 # What the options show after the restart: a quiet sound, loud music, Sunset, full screen.
-[ "$(track_at 500 187)" = empty ] || fail "the sound slider does not show the kept low volume"
-[ "$(track_at 640 237)" = filled ] || fail "the music slider does not show the kept high volume"
-ticked 682 455 || fail "the kept card back is not ticked"
-! ticked 257 455 || fail "the first card back is still ticked"
-ticked 572 291 || fail "full screen is not ticked after the restart"
+[ "$(track_at 410 187)" = empty ] || fail "the sound slider does not show the kept low volume"
+[ "$(track_at 550 237)" = filled ] || fail "the music slider does not show the kept high volume"
+ticked 609 474 || fail "the kept card back is not ticked"
+! ticked 184 474 || fail "the first card back is still ticked"
+ticked 482 291 || fail "full screen is not ticked after the restart"
 change_back=$(field player_back_id)
-drag 440 187 700
-click 257 455
-click 572 291
+drag 350 187 610
+click 184 474
+click 482 291
 wait_until 20 at_rest || fail "the options did not settle after leaving full screen"
-[ "$(track_at 640 187)" = filled ] || fail "the sound slider did not follow the drag"
-ticked 257 455 || fail "the first card back is not ticked after the click"
-! ticked 682 455 || fail "two card backs are ticked at once"
+[ "$(track_at 550 187)" = filled ] || fail "the sound slider did not follow the drag"
+ticked 184 474 || fail "the first card back is not ticked after the click"
+! ticked 609 474 || fail "two card backs are ticked at once"
 click 742 632
 wait_until 20 at_rest || fail "the options did not close on Cancel"
 open_options
 snap_keep options_after_cancel
-[ "$(track_at 500 187)" = empty ] || fail "Cancel did not put the sound slider back"
-ticked 682 455 || fail "Cancel did not put the card back back"
-ticked 572 291 || fail "Cancel did not put full screen back"
+[ "$(track_at 410 187)" = empty ] || fail "Cancel did not put the sound slider back"
+ticked 609 474 || fail "Cancel did not put the card back back"
+ticked 482 291 || fail "Cancel did not put full screen back"
 click 742 632
 wait_until 20 at_rest || fail "the options did not close"
 snap_keep cancelled

@@ -107,6 +107,15 @@ bool gScreensPreview::load(std::string& error) {
         return false;
     }
     makeSamplePlayer();
+    readXml("data/share/main/other cards_faces.xml",
+            [&](pugi::xml_document& d) { cardLook_.readFaces(d.document_element()); });
+    if (std::string faces = cardLook_.facesFile(0); !faces.empty()) {
+        facesImage_ = TAM::g_repository->getTexture(faces);
+        cardLook_.setTexture(facesImage_);
+    }
+    if (players_.current() != nullptr) {
+        cardLook_.setBackId(players_.current()->counter(kPlayerBackId));
+    }
     // The windows ask their hosts for what they show as they are made.
     setScreenHost(this);
     setPlayScreenHost(this);
@@ -258,6 +267,11 @@ void gScreensPreview::unload() {
     }
     windows_.reset();
     fontList_.clear();
+    cardLook_.setTexture(nullptr);
+    if (facesImage_ != nullptr && TAM::g_repository != nullptr) {
+        TAM::g_repository->releaseTexture(facesImage_);
+        facesImage_ = nullptr;
+    }
     if (sounds_) {
         sounds_->closeGroup("sounds");
         sounds_.reset();

@@ -7,6 +7,7 @@
 #include "engine/graphics/font.h"
 #include "engine/gui/window_manager.h"
 #include "engine/resources/string_table.h"
+#include "game/gameplay/card_sheet.h"
 #include "game/progression/level_catalogue.h"
 #include "game/progression/player_list.h"
 #include "game/progression/player_solitaire.h"
@@ -58,6 +59,8 @@ public:
     TAM::gFontList* fonts() const override { return const_cast<TAM::gFontList*>(&fontList_); }
     gPlayer_Solitaire* currentPlayer() const override { return players_.current(); }
     bool playerExists(const std::u16string& name) const override;
+    // The first face set with the sample player's back, as a new player's board has them.
+    const sgCardSheet* cardSheet() const override { return &cardLook_; }
     gPlayer_Solitaire* createPlayer(const std::u16string& name) override;
     void setCurrentPlayer(gPlayer_Solitaire* player) override;
     void saveSettings() override {}
@@ -92,6 +95,8 @@ private:
     gPlayer_Solitaire template_;
     gPlayerList players_;
     bool packsLoaded_ = false;
+    sgCardSheet cardLook_;
+    TAM::TS_TEXTURE* facesImage_ = nullptr;
 };
 
 } // namespace game

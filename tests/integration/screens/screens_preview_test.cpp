@@ -1,10 +1,13 @@
 // The windows pinfall-screens fills, over the shipped data: what a designer or translator looks
 // at must be the player's words in the chosen language, never a string key or a format whose
-// number was not put in, and the trophy room must show earned and locked trophies side by side.
+// number was not put in, the trophy room must show earned and locked trophies side by side, and
+// the options must picture every card back of the sheet.
 #include "engine/gui/label.h"
 #include "engine/player/player.h"
 #include "engine/resources/string_table.h"
 #include "engine/service/headless_service.h"
+#include "game/gameplay/card_sheet.h"
+#include "game/screens/window_options.h"
 #include "game/screens/window_trophy.h"
 #include "tools/screens/preview.h"
 
@@ -153,3 +156,27 @@ TEST_F(ScreensPreview, TheTrophyRoomShowsEarnedAndLockedTrophiesAndMarksItsPages
 }
 
 } // namespace
+
+TEST_F(ScreensPreview, TheOptionsPictureEachBackOfTheSheetOnceAndPreviewTheLook) {
+    start("en_US.UTF-8");
+    auto& options = dynamic_cast<game::SG_WINDOW_OPTIONS&>(showSettled("options"));
+    g_preview->render();
+    using game::sgCardSheet;
+    constexpr int32_t first = sgCardSheet::kBackBase - sgCardSheet::kColumns + 1;
+    std::vector<int32_t> backs;
+    for (size_t i = 0; i < options.backsPages()->itemCount(); ++i) {
+        auto* item = static_cast<game::gOptionsPagesItem*>(options.backsPages()->item(i));
+        ASSERT_NE(item->picture(), nullptr) << "back " << i << " has no picture";
+        ASSERT_EQ(item->picture()->drawnFrames().size(), 1u) << "back " << i;
+        backs.push_back(item->picture()->drawnFrames()[0]);
+    }
+    std::vector<int32_t> all(sgCardSheet::kBackBase - first + 1);
+    for (size_t i = 0; i < all.size(); ++i) {
+        all[i] = first + static_cast<int32_t>(i);
+    }
+    EXPECT_EQ(backs, all) << "one picture per back of the sheet, in the order of the choices";
+    // The preview shows a face with its value and a back, as the board would.
+    ASSERT_EQ(options.preview().size(), 2u);
+    EXPECT_EQ(options.preview()[0]->drawnFrames().size(), 2u);
+    EXPECT_EQ(options.preview()[1]->drawnFrames().size(), 1u);
+}

@@ -1,9 +1,11 @@
 // The options, the pause menu and the credits: every control shows its change at once through
 // the option events, the card-look pagers behave as radio groups, OK saves, Cancel puts back
-// all that changed, full screen is not offered on a small desktop, and the pause menu's
+// all that changed, full screen is not offered on a small desktop, every back and a preview of
+// the chosen look are drawn from the board's card sheet, and the pause menu's
 // commands reach the level only once it has closed.
 #include "engine/gui/checkbox.h"
 #include "engine/gui/slider.h"
+#include "game/gameplay/card_sheet.h"
 #include "game/screens/window_options.h"
 #include "game/screens/window_pause.h"
 #include "tests/unit/screens/screens_fixture.h"
@@ -20,11 +22,16 @@ public:
     void raiseOptionEvent(int32_t id) override {
         log.push_back("event " + std::to_string(id));
         events.push_back(id);
+        // As the game does, the board's sheet takes the back the player now has.
+        if (id == 6 && current != nullptr) {
+            sheet.setBackId(current->counter(game::kPlayerBackId));
+        }
     }
     bool fullscreenSetting() const override { return fullscreen; }
     void setFullscreenSetting(bool value) override { fullscreen = value; }
     int32_t desktopWidth() const override { return desktopW; }
     int32_t desktopHeight() const override { return desktopH; }
+    const game::sgCardSheet* cardSheet() const override { return withSheet ? &sheet : nullptr; }
     void setCurrentPlayer(game::gPlayer_Solitaire* player) override {
         RecordingHost::setCurrentPlayer(player);
         // The game object re-raises every option event for the player it makes current.
@@ -37,6 +44,9 @@ public:
     int32_t desktopW = 1920;
     int32_t desktopH = 1080;
     std::vector<int32_t> events;
+    // The stand-in sheet: every frame has its place, no picture is needed.
+    game::sgCardSheet sheet;
+    bool withSheet = true;
 };
 
 // Where the widgets sit, relative to the middle of the 1024 x 768 picture.
@@ -58,9 +68,10 @@ protected:
         writeText("faces.xml",
                   R"(<gPages cols="3" rows="1" interval_x="20" interval_y="0" turn_type="MOMENTAL">
             <item checkbox="check.png"/><item checkbox="check.png"/><item checkbox="check.png"/></gPages>)");
-        writeText("backs.xml",
-                  R"(<gPages cols="4" rows="1" interval_x="20" interval_y="0" turn_type="MOMENTAL">
-            <item checkbox="check.png"/><item checkbox="check.png"/><item checkbox="check.png"/><item checkbox="check.png"/></gPages>)");
+        writeText(
+            "backs.xml",
+            R"(<gPages cols="4" rows="1" interval_x="40" interval_y="0" turn_type="MOMENTAL" picture_x="-70" picture_scale="0.25">
+            <item checkbox="check.png" back="0"/><item checkbox="check.png" back="1"/><item checkbox="check.png" back="2"/><item checkbox="check.png" back="3"/></gPages>)");
         auto at = [](int x, int y) {
             return "<POSITION>" + std::to_string(x) + " " + std::to_string(y) + "</POSITION>";
         };
@@ -77,7 +88,8 @@ protected:
         registerAll(
             {windowXml(
                  R"(_type="SG_WINDOW_OPTIONS" _name="options" _modal="1")", gui,
-                 R"(<gPages file="faces.xml" pos_x="0" pos_y="0"/><gPages file="backs.xml" pos_x="0" pos_y="100"/>)"),
+                 R"(<gPages file="faces.xml" pos_x="0" pos_y="0"/><gPages file="backs.xml" pos_x="0" pos_y="100"/>)"
+                 R"(<cardPreview><face value="51" pos_x="300" pos_y="0"/><back pos_x="300" pos_y="150"/></cardPreview>)"),
              windowXml(
                  R"(_type="SG_WINDOW_CREDITS" _name="credits" _layer="5")",
                  R"(<BUTTON5 ID="1" TEXTURE="btn.png"><POSITION>0 300</POSITION></BUTTON5>)")});
@@ -91,6 +103,7 @@ protected:
         player->setCounter(game::kPlayerFacesId, 1);
         player->setCounter(game::kPlayerBackId, 2);
         ann = player.get();
+        optionsHost.sheet.setBackId(2);
         optionsHost.players.push_back(std::move(player));
         optionsHost.current = ann;
     }
@@ -194,6 +207,55 @@ TEST_F(OptionsTest, TheCardPagersAreRadioGroupsThatChangeTheBoardAtOnce) {
     EXPECT_EQ(ann->counter(game::kPlayerFacesId), 2);
     EXPECT_EQ(count(7), 2);
     EXPECT_EQ(ann->counter(game::kPlayerBackId), 0) << "the other group is left alone";
+}
+
+// The frames each back's picture and the preview's cards showed in one drawing of the window.
+std::vector<std::vector<int32_t>> pictured(game::SG_WINDOW_OPTIONS& options) {
+    std::vector<std::vector<int32_t>> out;
+    game::gOptionsPages* backs = options.backsPages();
+    for (size_t i = 0; i < backs->itemCount(); ++i) {
+        out.push_back(
+            static_cast<game::gOptionsPagesItem*>(backs->item(i))->picture()->drawnFrames());
+    }
+    for (const auto& card : options.preview()) {
+        out.push_back(card->drawnFrames());
+    }
+    return out;
+}
+
+TEST_F(OptionsTest, EveryBackIsPicturedAndThePreviewShowsTheChosenLook) {
+    open();
+    draw([&] { options->render(); });
+    constexpr int32_t first = game::sgCardSheet::kBackBase - game::sgCardSheet::kColumns + 1;
+    constexpr int32_t face = game::sgCardSheet::kFaceFrame;
+    using Frames = std::vector<std::vector<int32_t>>;
+    // Four backs, then the face card (face and value) and the back the board has now.
+    EXPECT_EQ(pictured(*options),
+              (Frames{{first}, {first + 1}, {first + 2}, {first + 3}, {face, 51}, {first + 2}}));
+
+    // A click on a back's picture ticks its box, and the preview turns to that back.
+    auto* item = static_cast<game::gOptionsPagesItem*>(options->backsPages()->item(3));
+    const TS_TRANSFORM3 box = item->transform.world();
+    clickAt(static_cast<int>(box.position.x) - 70, static_cast<int>(box.position.y));
+    EXPECT_EQ(ticks(options->backsPages()), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(ann->counter(game::kPlayerBackId), 3);
+    draw([&] { options->render(); });
+    EXPECT_EQ(pictured(*options).back(), (std::vector<int32_t>{first + 3}));
+
+    // Beside the picture, on the panel, nothing is ticked.
+    clickAt(static_cast<int>(box.position.x) - 100, static_cast<int>(box.position.y));
+    EXPECT_EQ(ann->counter(game::kPlayerBackId), 3);
+}
+
+TEST_F(OptionsTest, WithoutACardSheetNoPictureIsDrawnAndTheBoxesStillWork) {
+    optionsHost.withSheet = false;
+    open();
+    draw([&] { options->render(); });
+    for (const std::vector<int32_t>& frames : pictured(*options)) {
+        EXPECT_TRUE(frames.empty());
+    }
+    clickChoice(options->backsPages(), 1);
+    EXPECT_EQ(ann->counter(game::kPlayerBackId), 1);
 }
 
 TEST_F(OptionsTest, SelectOutsideTheChoicesKeepsThePreviousOne) {
