@@ -167,12 +167,18 @@ press_until 512 532 "OK did not close the cup's notice" window_is trophy_get hid
 say "OK closed the notice"
 wait_window 30 gameplay_finish shown
 not_hidden trophy_get && fail "a second trophy notice came up"
-# The coins on the board just before the cup was earned, and now.
-money_before=$(awk '$1 == "board" { line = $0 } $0 == "trophy tr_junior_cup earned" { print line; exit }' "$trace")
-money_before=$(field "$money_before" money)
-money=$(field "$(last_board | cut -d: -f2-)" money)
-[ -n "$money_before" ] && [ "$money" = $((money_before + 1000)) ] ||
-    fail "the coins went from $money_before to $money, not by the cup's bonus of 1,000"
+# The coins and points on the board just before the cup was earned, and now. The match that
+# took the last pin may land in the same board line as the cup: its points raise the coins as
+# much as the score, so the cup's bonus is what the coins rose beyond the score.
+before=$(awk '$1 == "board" { line = $0 } $0 == "trophy tr_junior_cup earned" { print line; exit }' "$trace")
+money_before=$(field "$before" money)
+score_before=$(field "$before" score)
+now=$(last_board | cut -d: -f2-)
+money=$(field "$now" money)
+score=$(field "$now" score)
+[ -n "$money_before" ] && [ -n "$score_before" ] &&
+    [ $((money - money_before - (score - score_before))) -eq 1000 ] ||
+    fail "the coins went from $money_before to $money and the score from $score_before to $score: not the cup's bonus of 1,000 beyond the points"
 close_game
 [ "$(counter earned_tr_junior_cup)" = 1 ] || fail "the players file does not hold the cup"
 [ "$(counter player_money)" = "$money" ] || fail "the players file has $(counter player_money) coins, the game showed $money"
