@@ -280,7 +280,7 @@ void sgGameplay::onBoardShown(void* self) {
     auto* gameplay = static_cast<sgGameplay*>(self);
     if (gameplay->host_.currentPackIndex() == 0 && gameplay->host_.currentLevelIndex() == 0) {
         if (sgTutorialLink* tutorial = gameplay->host_.tutorial()) {
-            tutorial->start(2);
+            tutorial->start(3); // after the mode, pack and level-list steps
         }
     }
 }

@@ -146,6 +146,7 @@ void gPages_Level::onItemClicked(TAM::G_PAGES_ITEM* clicked) {
         }
         return;
     }
+    host_.tutorialCompleteStep();
     host_.startLevel(pack_.index(), level, std::string());
 }
 

@@ -68,6 +68,8 @@ void SG_WINDOW_LEVEL::onShowBegin() {
     } else {
         current_->refreshStates();
     }
+    // A new player is shown which frame to bowl first.
+    host_.tutorialStart(2);
     if (score_ != nullptr) {
         score_->fill(host_, *pack);
     }
@@ -116,6 +118,7 @@ void SG_WINDOW_LEVEL::onDetach() {
 
 void SG_WINDOW_LEVEL::onCommand(int32_t id) {
     if (id == BACK) {
+        host_.tutorialStop();
         goBack_ = true;
         hide(false);
     }

@@ -368,7 +368,9 @@ skip_question_shown() { windows_settled && looks 320 330 'r > 230 && g > 220 && 
 packs_shown() { windows_settled && looks 560 712 'r > 160 && g < 100' && looks 200 270 'g > r && r < 120'; }
 levels_shown() { windows_settled && looks 200 270 'r > 240 && g > 230' && looks 130 340 'r < 90 && g < 70'; }
 help_shown() { windows_settled && looks 512 520 'r > 230 && g > 220 && b > 200' && looks 810 580 'r > 200 && g > 120 && b < 100'; }
-# The tutorial's hint panel, now: its cream face left of its text; it lies at y 40..144 on the
-# menus and at 62..166 in the level, both over this box.
-hint() { [ "$(brightness 235 84 40 16)" -gt 160 ]; }
+# The tutorial's hint panel, now: its cream face left of its text. It lies at the top of the
+# mode screen and below the level's Frame and Points panels (both over the first box), and in
+# the bottom right corner on the pack and level lists and in the shop (over the second, below
+# its Skip).
+hint() { [ "$(brightness 235 104 40 16)" -gt 160 ] || [ "$(brightness 905 728 40 10)" -gt 160 ]; }
 no_hint() { ! hint; }

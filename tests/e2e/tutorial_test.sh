@@ -46,29 +46,36 @@ restart_shows_no_hint() {
 start_game
 new_player Ann
 wait_until 5 hint || fail "the mode screen shows no tutorial step"
+keeping_pictures && snap_keep tutorial_mode
 step_click 342 330 1.5 # Easy
 wait_until 5 hint || fail "the pack screen shows no tutorial step"
+keeping_pictures && snap_keep tutorial_packs
 step_click 227 270 2.5 # the first pack
-step_click 166 235 1   # frame 1
+wait_until 5 hint || fail "the level list shows no tutorial step"
+keeping_pictures && snap_keep tutorial_levels
+step_click 166 235 1 # frame 1
 wait_until 15 hint || fail "the first level shows no tutorial step"
+keeping_pictures && snap_keep tutorial_level_0
 # Each step's cards, deck and buttons, in order, as the arrows show them. With the joker armed
 # the player asks to skip and then keeps learning: the answer's button lies over a card of the
 # board, which must not take the joker.
 for spot in 340,300 312,470 420,300 712,470 404,665 232,470 523,668 56,700 ask 260,300 392,470 \
     262,700 512,588 472,470 552,470; do
     if [ "$spot" = ask ]; then
-        step_click 734 114 1.2 # Skip, on the level's hint panel
+        step_click 734 130 1.2 # Skip, on the level's hint panel
         step_click 612 446 1.5 # Keep Learning
         hint || fail "keeping on learning ended the tutorial"
         continue
     fi
     step_click "${spot%,*}" "${spot#*,}" 1.2
     hint || fail "the tutorial ended early, before the click at $spot"
+    keeping_pictures && snap_keep "tutorial_level_${spot/,/_}"
 done
 # Two short words in free play (the multiplier and gold stars, the reshuffle): a deal each.
 for word in multiplier reshuffle; do
     step_click 404 665 1.5
     hint || fail "the tutorial ended before its word on the $word"
+    keeping_pictures && snap_keep "tutorial_$word"
 done
 step_click 404 665 1.5 # the last step: dealing on their own ends the tutorial
 wait_until 5 no_hint || fail "the tutorial did not end after its last step"

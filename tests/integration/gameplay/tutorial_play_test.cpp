@@ -144,24 +144,28 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     pugi::xml_document steps;
     ASSERT_TRUE(steps.load_file(assetFile("data/share/main/other/tutorial.xml").c_str()));
     start(assetFile(kLevel01), steps.document_element());
-    ASSERT_EQ(tutorial->stepCount(), 16u);
-    // The mode and pack screens start and end their steps.
+    ASSERT_EQ(tutorial->stepCount(), 17u);
+    // The mode, pack and level-list screens start and end their steps.
     tutorial->start(0);
     EXPECT_EQ(step(), 0u);
     tutorial->completeStep();
     tutorial->start(1);
     EXPECT_EQ(step(), 1u);
     tutorial->completeStep();
-    // The board shown on the first level of the first pack starts step 2.
+    tutorial->start(2);
+    EXPECT_EQ(step(), 2u);
+    EXPECT_EQ(tutorial->currentStepType(), "levels");
+    tutorial->completeStep();
+    // The board shown on the first level of the first pack starts step 3.
     settle();
-    ASSERT_EQ(step(), 2u);
+    ASSERT_EQ(step(), 3u);
     EXPECT_EQ(tutorial->currentStepType(), "select_card");
 
     // Selecting a card: only the named one.
     expectRefused(22);
     ASSERT_TRUE(driver.pressCard(23));
     EXPECT_EQ(deck().selected(), card(23));
-    ASSERT_EQ(step(), 3u);
+    ASSERT_EQ(step(), 4u);
 
     // Matching a pair of one rank; a card the step does not name is refused.
     ASSERT_TRUE(driver.pressCard(24));
@@ -170,7 +174,7 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     settle();
     EXPECT_TRUE(card(23)->live.removed);
     EXPECT_TRUE(card(4)->live.removed);
-    ASSERT_EQ(step(), 4u);
+    ASSERT_EQ(step(), 5u);
 
     // A covered card turns up: 24 was the last card on the pin 17.
     EXPECT_FALSE(card(17)->showsFace());
@@ -179,50 +183,50 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     settle();
     EXPECT_TRUE(card(17)->live.over.empty());
     EXPECT_TRUE(card(17)->showsFace());
-    ASSERT_EQ(step(), 5u);
+    ASSERT_EQ(step(), 6u);
 
     // Dealing: the board is closed, the deck open.
     expectRefused(3);
     driver.pressDeck();
     settle();
-    ASSERT_EQ(step(), 6u);
+    ASSERT_EQ(step(), 7u);
 
     // The slot card pairs with card 3.
     ASSERT_TRUE(driver.pressCard(3));
     ASSERT_TRUE(driver.pressSlot(0));
     settle();
     EXPECT_TRUE(card(3)->live.removed);
-    ASSERT_EQ(step(), 7u);
+    ASSERT_EQ(step(), 8u);
 
     // A joker: armed from the HUD, then it turns card 22 into a joker, which takes card 5.
     EXPECT_TRUE(driver.gameplay().board().inputBlocked);
     int32_t jokers = driver.host().counter("player_joker_amount");
     driver.event("level_use_joker");
-    ASSERT_EQ(step(), 8u);
+    ASSERT_EQ(step(), 9u);
     // The step names card 22 of the board; the second slot's card is not it, whatever number
     // the stockpile gave it.
     ASSERT_GE(stockpile().slots.size(), 2u);
     ASSERT_FALSE(stockpile().slots[1].cards.empty());
     ASSERT_TRUE(driver.pressSlot(1));
     EXPECT_FALSE(stockpile().slots[1].cards.back()->isJoker()) << "a slot card became the joker";
-    ASSERT_EQ(step(), 8u);
+    ASSERT_EQ(step(), 9u);
     ASSERT_TRUE(driver.pressCard(22));
     EXPECT_TRUE(card(22)->isJoker());
     EXPECT_EQ(driver.host().counter("player_joker_amount"), jokers - 1);
-    ASSERT_EQ(step(), 9u);
+    ASSERT_EQ(step(), 10u);
     ASSERT_TRUE(driver.pressCard(5));
     settle();
     EXPECT_TRUE(card(5)->live.removed);
-    ASSERT_EQ(step(), 10u);
+    ASSERT_EQ(step(), 11u);
 
     // The shop: opened from the HUD, closed with its command 1 (as the shop window does).
     driver.event("level_open_shop");
     EXPECT_EQ(driver.host().openedWindows.back(), "shop");
-    ASSERT_EQ(step(), 11u);
+    ASSERT_EQ(step(), 12u);
     EXPECT_EQ(tutorial->currentStepType(), "shop");
     tutorial->moveOn();
     driver.event("level_resume");
-    ASSERT_EQ(step(), 12u);
+    ASSERT_EQ(step(), 13u);
 
     // The pins: two special cards of one rank.
     EXPECT_TRUE(card(6)->live.special);
@@ -231,12 +235,12 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     ASSERT_TRUE(driver.pressCard(7));
     settle();
     EXPECT_TRUE(card(7)->live.removed);
-    ASSERT_EQ(step(), 13u);
+    ASSERT_EQ(step(), 14u);
     EXPECT_FALSE(driver.host().player().passedTutorial());
 
     // Two short words in free play (the multiplier and the gold stars, then the reshuffle):
     // any deal moves each on.
-    for (uint32_t next : {14u, 15u}) {
+    for (uint32_t next : {15u, 16u}) {
         driver.pressDeck();
         settle();
         ASSERT_EQ(step(), next);
@@ -253,7 +257,7 @@ TEST_F(TutorialPlay, ANewPlayerIsLedThroughTheFirstLevel) {
     EXPECT_FALSE(driver.gameplay().board().inputBlocked);
     EXPECT_FALSE(stockpile().inputBlocked);
     EXPECT_TRUE(deck().allowedIds().empty());
-    tutorial->start(2);
+    tutorial->start(3);
     EXPECT_EQ(tutorial->currentStep(), nullptr) << "a passed player sees no step again";
 
     // The frame plays on to its end.
