@@ -264,8 +264,8 @@ WindowTable::~WindowTable() {
     close();
 }
 
-// The edition's tutorial with the English texts; the mode and pack screens' steps count as
-// done, so the first level's step starts when the board is shown.
+// The edition's tutorial with the English texts; the mode, pack and level-list screens' steps
+// count as done, so the first level's step starts when the board is shown.
 bool WindowTable::openTutorial(std::string& error) {
     Parts& p = *parts_;
     addFolder(p.folders, "data/en");
@@ -280,7 +280,7 @@ bool WindowTable::openTutorial(std::string& error) {
     p.tutorial->setPlayer(&p.host->player());
     p.host->setTutorial(p.tutorial.get());
     p.tutorial->prepare();
-    for (int32_t screen : {0, 1}) {
+    for (int32_t screen : {0, 1, 2}) {
         p.tutorial->start(screen);
         p.tutorial->completeStep();
     }

@@ -228,19 +228,22 @@ TEST_F(ScreensTest, LevelClicksStartLevelsAndHardRestartAsksFirst) {
     progress("Pack01", {{10}, {6, 4}, {3}}, 2);
     manager->show("levels", true);
     settle();
+    // The list shows a new player the frame to bowl; the frame started ends that step.
+    EXPECT_EQ(host.calls, std::vector<std::string>{"tutorial 2"});
+    host.calls.clear();
     gPages_Level* pages = levels->currentPages();
     pages->onItemClicked(pages->item(1));
     pages->onItemClicked(pages->item(3)); // not reached: nothing
-    EXPECT_EQ(host.calls, std::vector<std::string>{"start 0 1"});
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"tutorial done", "start 0 1"}));
     manager->hide("levels", true);
     settle();
 
     // Hard, with the second frame played: the first frame asks before anything is reset.
-    host.calls.clear();
     player.setDifficulty(kHard);
     progress("Pack01", {{10}, {6, 4}}, 1, kHard);
     manager->show("levels", true);
     settle();
+    host.calls.clear();
     pages->onItemClicked(pages->item(0));
     settle();
     EXPECT_TRUE(manager->isShown("levels_confirm_from_begin"));
@@ -264,7 +267,7 @@ TEST_F(ScreensTest, LevelClicksStartLevelsAndHardRestartAsksFirst) {
     hard.lastLevel = 0;
     hard.levels = {gLevelInfo(true, {10}), gLevelInfo(true, {})};
     pages->onItemClicked(pages->item(1));
-    EXPECT_EQ(host.calls, std::vector<std::string>{"start 0 1"});
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"tutorial done", "start 0 1"}));
 }
 
 TEST_F(ScreensTest, PackTilesShowTotalsAndOnlyOpenPacksLeadOn) {
