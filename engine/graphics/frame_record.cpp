@@ -166,20 +166,6 @@ size_t operandSize(uint8_t op) {
     }
 }
 
-Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
-    Matrix4 r;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a.m[i * 4 + k] * b.m[k * 4 + j];
-            }
-            r.m[i * 4 + j] = sum;
-        }
-    }
-    return r;
-}
-
 // Projects vertices onto back-buffer pixels and gathers their bounds.
 struct Projector {
     Matrix4 world, view, projection, clip;

@@ -30,6 +30,21 @@ struct Matrix4 {
     float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 };
 
+// Row-vector product a * b: a vertex goes through a, then b.
+inline Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
+    Matrix4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k) {
+                sum += a.m[i * 4 + k] * b.m[k * 4 + j];
+            }
+            r.m[i * 4 + j] = sum;
+        }
+    }
+    return r;
+}
+
 // The back buffer and how frames are shown.
 struct PresentSettings {
     int backBufferWidth = 1024;

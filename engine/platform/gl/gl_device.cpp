@@ -55,21 +55,6 @@ void main() {
 }
 )";
 
-// Row-vector product a * b.
-Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
-    Matrix4 r;
-    for (int i = 0; i < 4; ++i) {
-        for (int j = 0; j < 4; ++j) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) {
-                sum += a.m[i * 4 + k] * b.m[k * 4 + j];
-            }
-            r.m[i * 4 + j] = sum;
-        }
-    }
-    return r;
-}
-
 unsigned compile(GLenum kind, const std::string& defines, const char* body) {
     std::string source = "#version 330 core\n" + defines + body;
     const char* text = source.c_str();
